@@ -48,4 +48,6 @@ double RandomUniform() {
     return unit * 2.0 - 1.0;
 }
 
-void SeedRandom(std::uint64_t seed) { TheGenerator().Seed(seed); }
+void SeedRandom(std::uint64_t seed) {
+    TheGenerator().Seed(seed);
+}

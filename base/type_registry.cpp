@@ -24,4 +24,6 @@ const RegisteredType* FindType(std::string_view name) {
     return nullptr;
 }
 
-const std::vector<RegisteredType>& RegisteredTypes() { return Types(); }
+const std::vector<RegisteredType>& RegisteredTypes() {
+    return Types();
+}

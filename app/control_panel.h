@@ -1,0 +1,6 @@
+// The control panel: three panels and their gadgets.
+#pragma once
+
+namespace G {
+void Init();
+}
