@@ -3,6 +3,7 @@
 // transcription of the algorithm.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <complex>

@@ -31,6 +31,29 @@ TEST(tFilter1RC, FirstSampleFromRest) {
     EXPECT_EQ(f.v1, y);
 }
 
+TEST(tFilter1RC, EachPassKeepsItsOwnGrouping) {
+    tFilter1RC f;
+    f.Init(0.6f, 0.0f);
+    for (float x : {-0.8f, 0.5f, 0.5f}) {
+        f.Process(x);
+    }
+    const float in = 0.3f;
+    const float c = f.c;
+    const float b = 1.0f - f.r * c;
+    // First pass: (x c - c v1) + v0 b, then v1 b + c v0.
+    const float first0 = (in * c - c * f.v1) + f.v0 * b;
+    const float first1 = f.v1 * b + c * first0;
+    // Second pass: (v0 b + x c) - c v1, then c v0 + b v1.
+    const float second0 = (first0 * b + in * c) - c * first1;
+    const float second1 = c * second0 + b * first1;
+    // From this state either pass grouped like the other rounds differently.
+    ASSERT_NE(first1, f.v1 * b + c * ((f.v0 * b + in * c) - c * f.v1));
+    ASSERT_NE(second1, c * ((in * c - c * first1) + first0 * b) + b * first1);
+    EXPECT_EQ(f.Process(in), second1);
+    EXPECT_EQ(f.tmp, first1);
+    EXPECT_EQ(f.v0, second0);
+}
+
 TEST(tFilter1RC, ConstantInputSettlesAtXOverOnePlusRSquared) {
     tFilter1RC f;
     f.Init(1.0f, 0.0f);

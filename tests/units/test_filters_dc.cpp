@@ -57,6 +57,29 @@ TEST(tFilterDC2, FirstOutput) {
     EXPECT_EQ(f.speed, 4.567e-6f * 0.96f);
 }
 
+TEST(tFilterDC2, EveryStepIn32Bits) {
+    tFilterDC2 f;
+    float speed = 0.0f;
+    float pos = 0.0f;
+    // The same steps with the product taken in 64 bits and rounded once, as a missing float
+    // suffix on the constant would do.
+    float wideSpeed = 0.0f;
+    float widePos = 0.0f;
+    bool wideDiffers = false;
+    for (int n = 0; n < 100; ++n) {
+        SCOPED_TRACE(testing::Message() << "sample " << n);
+        const float v = (1.0f - pos) * 4.567e-6f + speed;
+        pos = pos + v;
+        speed = v * 0.96f;
+        ASSERT_EQ(f.Process(1.0f), 1.0f - pos);
+        const float w = static_cast<float>((1.0 - widePos) * 4.567e-6 + wideSpeed);
+        widePos = widePos + w;
+        wideSpeed = w * 0.96f;
+        wideDiffers = wideDiffers || widePos != pos;
+    }
+    EXPECT_TRUE(wideDiffers);
+}
+
 TEST(tFilterDC2, ConstantInputLeavesAResidue) {
     tFilterDC2 f;
     float y = 0.0f;

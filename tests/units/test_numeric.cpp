@@ -54,6 +54,25 @@ TEST(NumericCubicInterp, CellRules) {
     EXPECT_EQ(CubicInterp(values, n, 2.0f), values[2]);
 }
 
+TEST(NumericCubicInterp, TermsInTheirWrittenOrder) {
+    const std::vector<float> values{0.1f, 0.7f, 0.35f, 0.9f, 0.2f};
+    const float x = 1.3f;
+    const float p0 = values[0];
+    const float p1 = values[1];
+    const float p2 = values[2];
+    const float p3 = values[3];
+    const float t = x - 1.0f;
+    const float c3 = ((p1 - p2) * 3.0f + (p3 - p0)) * (t * 0.5f);
+    const float c2 = c3 - (5.0f * p1 + p3) * 0.5f + (p2 + p2 + p0);
+    const float c1 = (p2 - p0) * 0.5f + c2 * t;
+    // The expanded polynomial in 32 bits rounds differently here.
+    const float expanded = p1 + t * (p2 - p0) * 0.5f +
+                           t * t * (2 * p0 - 5 * p1 + 4 * p2 - p3) * 0.5f +
+                           t * t * t * (3 * p1 - 3 * p2 + p3 - p0) * 0.5f;
+    ASSERT_NE(c1 * t + p1, expanded);
+    EXPECT_EQ(CubicInterp(values, 5, x), c1 * t + p1);
+}
+
 TEST(NumericCubicInterp, RampIsReproduced) {
     const std::vector<float> ramp{0, 1, 2, 3};
     EXPECT_EQ(CubicInterp(ramp, 4, 1.5f), 1.5f);

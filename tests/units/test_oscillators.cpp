@@ -38,8 +38,10 @@ TEST(OscSawBL, TermCount) {
         int terms;
     };
     // 20 Hz is limited by the budget of 100; the others by k * freq < 14000 in 32 bits.
-    const Case cases[] = {{20.0f, 100}, {139.99f, 100}, {140.0f, 99}, {1220.0f, 11},
-                          {4667.0f, 2}, {6999.0f, 2},   {7000.0f, 1}, {13999.0f, 1}};
+    // 3 * 4666.6665 is 13999.9995 but rounds to 14000 in 32 bits: two terms, not three.
+    const Case cases[] = {{20.0f, 100},  {139.99f, 100},  {140.0f, 99},
+                          {1220.0f, 11}, {4666.6665f, 2}, {4667.0f, 2},
+                          {6999.0f, 2},  {7000.0f, 1},    {13999.0f, 1}};
     for (const Case& c : cases) {
         for (float phase : {0.3f, 1.9f, -2.7f}) {
             SCOPED_TRACE(testing::Message()
