@@ -37,8 +37,9 @@ class TImage {
     std::vector<TPixmap> frames;
     // Raised by EndImageWrite, so a back end knows to upload the pixels again.
     std::uint64_t version = 0;
-    // Back-end data (a texture), owned by the back end.
-    std::shared_ptr<void> backendData;
+    // Back-end data (a texture), owned by the back end; a back end drawing a const image may
+    // still attach it.
+    mutable std::shared_ptr<void> backendData;
 };
 
 std::shared_ptr<TImage> NewImage(int width, int height, int frames = 1, int flags = IMAGE_DEFAULT);
@@ -85,6 +86,8 @@ void SetDrawScale(float sx, float sy);
 void GetDrawScale(float& sx, float& sy);
 void SetDrawRotation(float degrees);
 float GetDrawRotation();
+// 3: alpha blending (source times its alpha plus destination times one minus it); any other
+// mode draws solid.
 void SetBlendMode(int mode);
 int GetBlendMode();
 // Shapes outside the rectangle are cut; w < 0 clears the clip.
@@ -93,7 +96,8 @@ void GetClipRect(float& x, float& y, float& w, float& h);
 const DrawState& CurrentDrawState();
 void SetDrawState(const DrawState& state);
 
-// Shapes. A shape with a non-finite coordinate is dropped.
+// Shapes. A shape with a non-finite coordinate is dropped. Images and text follow the global
+// scale and rotation; lines and rectangles are drawn as given.
 void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel = true);
 void DrawRect(float x, float y, float w, float h);
 // Text with the top left of its first cell at (x, y), in the current font.
