@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/fs/files.h"
 #include "platform/gfx/glyph_font.h"
 
 namespace {
@@ -164,7 +165,7 @@ std::shared_ptr<TFont> LoadFontFile(const std::string& path, int size, int style
     if (!library || size <= 0)
         return nullptr;
     FT_Face face = nullptr;
-    if (FT_New_Face(library, path.c_str(), 0, &face) != 0)
+    if (FT_New_Face(library, NormalisePath(path).c_str(), 0, &face) != 0)
         return nullptr;
     auto font = std::make_shared<TrueTypeFont>();
     const bool built = font->Build(face, size, style);

@@ -1,0 +1,62 @@
+// PNG decoding through libpng's simplified reading interface.
+#include "platform/gui/png_loader.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+// A skin's pictures are small; this bounds what a broken file can make us allocate.
+constexpr std::uint64_t kMaxPixels = 16384ull * 16384ull;
+} // namespace
+
+bool FileOpens(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    std::fclose(file);
+    return true;
+}
+
+std::optional<DecodedPng> LoadPng(const std::string& path, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        error = "cannot be opened";
+        return std::nullopt;
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    std::optional<DecodedPng> result;
+    if (png_image_begin_read_from_stdio(&image, file) == 0) {
+        error = std::string("is no PNG image (") + image.message + ")";
+    } else if (static_cast<std::uint64_t>(image.width) * image.height > kMaxPixels) {
+        error = "is too large";
+    } else {
+        const bool hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+        image.format = PNG_FORMAT_RGBA;
+        std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+        if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) == 0) {
+            error = std::string("is no PNG image (") + image.message + ")";
+        } else {
+            DecodedPng decoded;
+            decoded.hasAlpha = hasAlpha;
+            decoded.pixels.width = static_cast<int>(image.width);
+            decoded.pixels.height = static_cast<int>(image.height);
+            decoded.pixels.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+            for (std::size_t i = 0; i < decoded.pixels.pixels.size(); ++i) {
+                const png_byte* p = &bytes[4 * i];
+                decoded.pixels.pixels[i] = (std::uint32_t{p[3]} << 24) |
+                                           (std::uint32_t{p[0]} << 16) |
+                                           (std::uint32_t{p[1]} << 8) | std::uint32_t{p[2]};
+            }
+            result = std::move(decoded);
+        }
+    }
+    png_image_free(&image);
+    std::fclose(file);
+    return result;
+}

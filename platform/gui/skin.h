@@ -1,0 +1,54 @@
+// A loaded skin: the 9-slice parts and single images of every gadget kind, and the cursor list.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gui/gui_image.h"
+
+struct GUI_Cursor {
+    std::shared_ptr<TImage> image; // null: an empty slot
+    int hotX = 0;
+    int hotY = 0;
+};
+
+struct GUI_Theme {
+    std::string path; // the folder as given
+
+    GUI_Image panel;
+    GUI_Image label;
+    GUI_StateImages button;
+    GUI_Image checkOff; // "checkbox", always stretched
+    GUI_Image checkOn;
+    GUI_StateImages combobox;
+    GUI_StateImages comboButton;
+    GUI_Image comboDrop;
+    GUI_Image listbox;
+    GUI_StateImages scrollbar;
+    GUI_StateImages scrollButton;
+    GUI_Image scrollBack;
+    GUI_Image sliderTrack;
+
+    // Single images, index k turned k quarter turns clockwise.
+    std::array<std::shared_ptr<TImage>, 4> arrow;
+    std::array<std::shared_ptr<TImage>, 4> thumb;
+    std::array<std::shared_ptr<TImage>, 4> thumbOver;
+    std::array<std::shared_ptr<TImage>, 4> thumbDown;
+    std::array<std::shared_ptr<TImage>, 4> tick;
+
+    // max(n, 5) for a first line n. Only slots a line can reach are kept in cursors; the rest
+    // are empty.
+    std::int32_t cursorSlots = 5;
+    std::vector<GUI_Cursor> cursors;
+};
+
+// Reads the skin folder (path + "/graphics/", "\" and "/" both separators). Empty when it is no
+// usable skin; error then names the file and the part.
+std::optional<GUI_Theme> LoadSkinFolder(std::string_view path, std::string& error);
+
+// The image turned clockwise by quarter turns (a turned copy is height by width).
+TPixmap TurnPixmap(const TPixmap& source, int quarterTurns);

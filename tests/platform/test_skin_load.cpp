@@ -1,0 +1,267 @@
+// Loading a skin folder: part lines and images, optional state images, single images, paths with
+// either separator, the cursor list, and every way a folder can fail to be a usable skin.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/fixtures/skin_tools/temp_skin.h"
+#include "platform/gui/gui.h"
+#include "platform/gui/skin.h"
+
+namespace {
+
+std::optional<GUI_Theme> Load(const TempSkin& skin, std::string* errorOut = nullptr) {
+    std::string error;
+    auto theme = LoadSkinFolder(skin.Path(), error);
+    if (errorOut != nullptr) {
+        *errorOut = error;
+    }
+    return theme;
+}
+
+TEST(SkinLoad, CompleteSkinCutByItsLines) {
+    TempSkin skin;
+    skin.WriteComplete();
+    std::string error;
+    const auto theme = Load(skin, &error);
+    ASSERT_TRUE(theme) << error;
+    // "panel" is the first line: sizes 1 to 18.
+    EXPECT_EQ(theme->panel.pieces[3].w, 7);
+    EXPECT_EQ(theme->panel.pieces[5].w, 11);
+    EXPECT_EQ(theme->panel.pieces[1].h, 4);
+    EXPECT_EQ(theme->panel.pieces[7].h, 16);
+    EXPECT_EQ(theme->panel.pieces[4].x, 7);
+    EXPECT_EQ(theme->panel.pieces[4].y, 2);
+    // "slider" is the twelfth: sizes 12 to 29.
+    EXPECT_EQ(theme->sliderTrack.pieces[0].w, 12);
+    EXPECT_EQ(theme->sliderTrack.pieces[8].h, 29);
+    // 9-slice images unfiltered, single images filtered.
+    EXPECT_EQ(theme->panel.image->flags, 0);
+    EXPECT_EQ(theme->arrow[0]->flags, IMAGE_DEFAULT);
+    // The arrow in four quarter turns: a turned copy is height by width.
+    EXPECT_EQ(theme->arrow[0]->width, 5);
+    EXPECT_EQ(theme->arrow[1]->width, 9);
+    EXPECT_EQ(theme->arrow[1]->height, 5);
+    EXPECT_EQ(theme->thumb[0]->height, 16);
+    EXPECT_EQ(theme->tick[2]->height, 4);
+}
+
+TEST(SkinLoad, CheckboxImagesShareTheLineAndNeverTile) {
+    TempSkin skin;
+    std::string dims = CompleteDimensions();
+    dims.replace(dims.find("checkbox,"), 0, "checkbox" + DistinctSizes(40) + ",t,t\n");
+    skin.WriteComplete(dims);
+    const auto theme = Load(skin);
+    ASSERT_TRUE(theme);
+    EXPECT_EQ(theme->checkOn.pieces[4].w, 48);
+    EXPECT_EQ(theme->checkOff.pieces[4].w, 48);
+    EXPECT_NE(theme->checkOn.image, theme->checkOff.image);
+    EXPECT_FALSE(theme->checkOn.tileSides || theme->checkOn.tileCentre);
+}
+
+TEST(SkinLoad, ComboboxButtonTakesTheBoxTileFlags) {
+    TempSkin skin;
+    std::string dims = CompleteDimensions();
+    dims.replace(dims.find("combobox,"), 0, "combobox" + DistinctSizes(40) + ",t\n");
+    dims.replace(dims.find("combobox button,"), 0, "combobox button" + DistinctSizes(40) + ",,t\n");
+    skin.WriteComplete(dims);
+    const auto theme = Load(skin);
+    ASSERT_TRUE(theme);
+    EXPECT_TRUE(theme->comboButton.normal.tileSides);
+    EXPECT_FALSE(theme->comboButton.normal.tileCentre);
+}
+
+TEST(SkinLoad, NamesCompareExactly) {
+    const struct {
+        const char* name;
+        std::string before; // lines ahead of the complete file's own "panel" line
+        int w3;
+    } cases[] = {
+        {"capital Panel ignored", "Panel" + DistinctSizes(50) + "\n", 7},
+        {"first panel wins", "panel" + DistinctSizes(50) + "\n", 56},
+        {"byte-order mark spoils the first name", "\xEF\xBB\xBFpanel" + DistinctSizes(50) + "\n",
+         7},
+        {"trailing blank", "panel " + DistinctSizes(50) + "\n", 7},
+        {"carriage return line feed", "panel" + DistinctSizes(50) + "\r\n", 56},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempSkin skin;
+        skin.WriteComplete(c.before + CompleteDimensions());
+        const auto theme = Load(skin);
+        ASSERT_TRUE(theme);
+        EXPECT_EQ(theme->panel.pieces[3].w, c.w3);
+    }
+}
+
+TEST(SkinLoad, EitherSeparator) {
+    TempSkin skin;
+    skin.WriteComplete();
+    std::string backslashed = skin.Path();
+    std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+    for (const std::string& path : {skin.Path(), backslashed, skin.Root() + "\\skin"}) {
+        SCOPED_TRACE(path);
+        std::string error;
+        EXPECT_TRUE(LoadSkinFolder(path, error)) << error;
+    }
+}
+
+TEST(SkinLoad, OptionalStateImages) {
+    TempSkin skin;
+    skin.WriteComplete();
+    skin.Png("buttondown.png", 128, 128);
+    skin.Png("sliderover.png", 10, 16);
+    const auto theme = Load(skin);
+    ASSERT_TRUE(theme);
+    // Absent: the normal image serves.
+    EXPECT_EQ(theme->button.over.image, theme->button.normal.image);
+    EXPECT_EQ(theme->thumbDown[0], theme->thumb[0]);
+    // Present: its own image, cut by the same line.
+    EXPECT_NE(theme->button.down.image, theme->button.normal.image);
+    EXPECT_EQ(theme->button.down.pieces[4].x, theme->button.normal.pieces[4].x);
+    EXPECT_NE(theme->thumbOver[0], theme->thumb[0]);
+}
+
+TEST(SkinLoad, BlackTurnsTransparentOnlyInSingleImagesWithoutAlpha) {
+    auto black = [](int, int) { return 0xFF000000u; };
+    TempSkin skin;
+    skin.WriteComplete();
+    skin.Png("arrow.png", 5, 9, false, black);
+    skin.Png("panel.png", 128, 128, false, black);
+    skin.Png("slider.png", 10, 16, true, black);
+    const auto theme = Load(skin);
+    ASSERT_TRUE(theme);
+    EXPECT_EQ(theme->arrow[0]->frames[0].ReadPixel(2, 4), 0u);
+    EXPECT_EQ(theme->arrow[3]->frames[0].ReadPixel(4, 2), 0u);
+    EXPECT_EQ(theme->panel.image->frames[0].ReadPixel(2, 4), 0xFF000000u);
+    EXPECT_EQ(theme->thumb[0]->frames[0].ReadPixel(2, 4), 0xFF000000u);
+}
+
+TEST(SkinLoad, CursorSlots) {
+    const struct {
+        const char* name;
+        std::string list;
+        std::int32_t slots;
+        std::vector<bool> filled; // the kept slots
+    } cases[] = {
+        {"fewer than five", "2\na.png,1,1\n", 5, {true, false, false, false, false}},
+        {"seven",
+         "7\na.png\na.png\na.png\na.png\na.png\na.png\na.png\na.png\n",
+         7,
+         {true, true, true, true, true, true, true}},
+        {"missing image leaves its slot empty",
+         "5\na.png\nmissing.png\na.png\n",
+         5,
+         {true, false, true, false, false}},
+        {"empty list", "", 5, {false, false, false, false, false}},
+        {"huge count keeps only what the lines can fill",
+         "2147483647\na.png\na.png\n",
+         INT_MAX,
+         {true, true, false, false, false}},
+        {"count past 32 bits wraps", "4294967303\na.png\n", 7, {true, false, false, false, false}},
+        {"negative count", "-3\na.png\n", 5, {true, false, false, false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempSkin skin;
+        skin.WriteComplete();
+        skin.Write("cursors/dimensions.txt", c.list);
+        skin.Png("cursors/a.png", 4, 4);
+        const auto theme = Load(skin);
+        ASSERT_TRUE(theme);
+        EXPECT_EQ(theme->cursorSlots, c.slots);
+        ASSERT_EQ(theme->cursors.size(), c.filled.size());
+        for (std::size_t i = 0; i < c.filled.size(); ++i) {
+            EXPECT_EQ(theme->cursors[i].image != nullptr, c.filled[i]) << "slot " << i;
+        }
+    }
+}
+
+TEST(SkinLoad, CursorHotSpot) {
+    TempSkin skin;
+    skin.WriteComplete();
+    const auto theme = Load(skin);
+    ASSERT_TRUE(theme);
+    EXPECT_EQ(theme->cursors[0].hotX, 1);
+    EXPECT_EQ(theme->cursors[0].hotY, 2);
+}
+
+TEST(SkinLoad, UnusableSkins) {
+    const struct {
+        const char* name;
+        std::function<void(const TempSkin&)> spoil;
+        std::vector<std::string> named; // what the message must name
+    } cases[] = {
+        {"no metric file",
+         [](const TempSkin& s) { s.Remove("dimensions.txt"); },
+         {"graphics/dimensions.txt"}},
+        {"no cursor list",
+         [](const TempSkin& s) { s.Remove("cursors/dimensions.txt"); },
+         {"cursors/dimensions.txt"}},
+        {"part line missing",
+         [](const TempSkin& s) {
+             std::string dims = CompleteDimensions();
+             dims.erase(dims.find("slider,"));
+             s.Write("dimensions.txt", dims);
+         },
+         {"dimensions.txt", "\"slider\""}},
+        {"part line of 18 fields",
+         [](const TempSkin& s) {
+             s.Write("dimensions.txt",
+                     "panel,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17\n" + CompleteDimensions());
+         },
+         {"dimensions.txt", "\"panel\"", "18 fields"}},
+        {"part image missing",
+         [](const TempSkin& s) { s.Remove("combodrop.png"); },
+         {"combodrop.png", "\"combobox drop\""}},
+        {"second check image missing",
+         [](const TempSkin& s) { s.Remove("checkboxon.png"); },
+         {"checkboxon.png", "\"checkbox\""}},
+        {"part image no PNG",
+         [](const TempSkin& s) { s.Write("button.png", "not a picture"); },
+         {"button.png", "\"button\"", "no PNG"}},
+        {"state image no PNG",
+         [](const TempSkin& s) { s.Write("scrollbuttonover.png", "GIF89a"); },
+         {"scrollbuttonover.png", "\"scrollbar button\""}},
+        {"single image missing",
+         [](const TempSkin& s) { s.Remove("slidertick.png"); },
+         {"slidertick.png"}},
+        {"arrow no PNG", [](const TempSkin& s) { s.Write("arrow.png", ""); }, {"arrow.png"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempSkin skin;
+        skin.WriteComplete();
+        c.spoil(skin);
+        std::string error;
+        EXPECT_FALSE(Load(skin, &error));
+        for (const std::string& part : c.named) {
+            EXPECT_NE(error.find(part), std::string::npos) << error;
+        }
+    }
+}
+
+TEST(SkinLoad, KitReportsFailureAndKeepsTheDrawingState) {
+    GUI::Reset();
+    TempSkin skin;
+    skin.WriteComplete();
+    SetDrawColour(12, 34, 56);
+    SetDrawAlpha(0.25f);
+    const DrawState before = CurrentDrawState();
+    EXPECT_TRUE(GUI::LoadTheme(skin.Path()));
+    EXPECT_TRUE(GUI::ThemeError().empty());
+    skin.Remove("panel.png");
+    EXPECT_FALSE(GUI::LoadTheme(skin.Path()));
+    EXPECT_NE(GUI::ThemeError().find("panel.png"), std::string::npos);
+    const DrawState& after = CurrentDrawState();
+    EXPECT_EQ(after.r, before.r);
+    EXPECT_EQ(after.g, before.g);
+    EXPECT_EQ(after.b, before.b);
+    EXPECT_EQ(after.alpha, before.alpha);
+    GUI::Reset();
+    SetDrawColour(255, 255, 255);
+    SetDrawAlpha(1.0f);
+}
+
+} // namespace
