@@ -27,7 +27,8 @@ struct Colour {
 
 constexpr Colour kClear{0, 0, 0, 0};
 // The palette: cool greys, one muted blue for what is on or being moved.
-constexpr Colour kPanelBack{37, 40, 47};
+// The panel ground lets a little of the scope and its text lines show through.
+constexpr Colour kPanelBack{37, 40, 47, 200};
 constexpr Colour kPanelEdge{20, 22, 26};
 constexpr Colour kPanelLight{60, 65, 75};
 constexpr Colour kFieldBack{26, 28, 33};
