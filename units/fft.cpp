@@ -5,6 +5,8 @@
 // does not matter.
 #include "units/fft.h"
 
+#include <cmath>
+
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -351,6 +353,12 @@ void tFFT::Split(std::int32_t half) {
     float* im = imag.data();
     const float* c = coslut.data();
     const float* s = sinlut.data();
+    // A block with a NaN or an infinity leaves one in cell H, which no later transform could
+    // cancel: every spectrum after it would be spoilt. Such a left-over reads as 0.
+    if (!std::isfinite(re[half]) || !std::isfinite(im[half])) {
+        re[half] = 0.0f;
+        im[half] = 0.0f;
+    }
     SplitPair(re, im, 0, half, c[0], s[0]);
     const std::int32_t quarter = half / 2;
     const __m128 one_half = _mm_set1_ps(0.5f);

@@ -466,6 +466,27 @@ TEST(FFTTransform, LeftoverInTheMiddleCellCancels) {
     }
 }
 
+// A block with a NaN leaves a NaN in the middle cell; the next clean block must not inherit it.
+TEST(FFTTransform, NonFiniteLeftoverDoesNotSpoilTheNextTransform) {
+    const std::vector<float> block = RandomBlock(2048, 5);
+    tFFT clean(2048);
+    clean.doForFFT(block, 2048);
+    for (const float bad :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(bad);
+        tFFT used(2048);
+        std::vector<float> spoilt = block;
+        spoilt[17] = bad;
+        used.doForFFT(spoilt, 2048);
+        ASSERT_FALSE(std::isfinite(used.real[1024]) && std::isfinite(used.imag[1024]));
+        used.doForFFT(block, 2048);
+        for (std::size_t k = 0; k <= 1024; ++k) {
+            ASSERT_EQ(used.real[k], clean.real[k]) << "bin " << k;
+            ASSERT_EQ(used.imag[k], clean.imag[k]) << "bin " << k;
+        }
+    }
+}
+
 TEST(FFTTransform, InverseGivesTheBlockBack) {
     const std::vector<float> block = RandomBlock(1024, 5);
     tFFT f(2048);
