@@ -1,0 +1,229 @@
+# Shared helpers of the end-to-end tests: a private X server, the program with SDL's disk audio
+# driver, waits with deadlines, the message boxes, input, screenshots, and a cleanup that leaves
+# no process behind. Source it from a test script: source "$(dirname "$0")/lib.sh"
+set -euo pipefail
+
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_TITLE="Oravine [K.Vornhal 2019]"
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/oravine-e2e.XXXXXX")
+E2E_LOG="$E2E_TMP/console.log"   # the program's standard output and error
+E2E_AUDIO="$E2E_TMP/audio.raw"   # what the sound device played: 44,100 Hz float stereo
+E2E_PID=""
+E2E_XVFB_PID=""
+E2E_EXIT_CODE=""
+
+e2e_log() { echo "[e2e $(date +%T.%N | cut -c1-12)] $*" >&2; }
+
+# Ends the test with a message and the program's console output.
+e2e_fail() {
+    e2e_log "FAIL: $*"
+    if [ -s "$E2E_LOG" ]; then
+        echo "---- console of the program ----" >&2
+        tail -n 40 "$E2E_LOG" >&2
+        echo "--------------------------------" >&2
+    fi
+    exit 1
+}
+
+# Stops a process: SIGTERM, then SIGKILL if it has not ended after 5 seconds.
+e2e_stop_process() {
+    local pid=$1
+    [ -n "$pid" ] || return 0
+    kill -0 "$pid" 2>/dev/null || return 0
+    kill -CONT "$pid" 2>/dev/null || true
+    kill -TERM "$pid" 2>/dev/null || true
+    local i
+    for i in $(seq 1 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+e2e_cleanup() {
+    local status=$?
+    e2e_stop_process "$E2E_PID"
+    e2e_stop_process "$E2E_XVFB_PID"
+    rm -rf "$E2E_TMP"
+    exit "$status"
+}
+trap e2e_cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Runs the command until it succeeds or the deadline (seconds) passes; false on the deadline.
+e2e_wait_for() {
+    local timeout=$1
+    shift
+    local deadline=$((SECONDS + timeout))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+# A private X server on a display it picks itself; sets DISPLAY.
+e2e_start_xvfb() {
+    local displayfile="$E2E_TMP/display"
+    : >"$displayfile"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$displayfile" \
+        >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    e2e_wait_for 20 test -s "$displayfile" || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+    export DISPLAY=":$(head -n 1 "$displayfile")"
+    e2e_wait_for 10 xdpyinfo >/dev/null 2>&1 || e2e_fail "display $DISPLAY does not answer"
+    e2e_log "Xvfb on $DISPLAY"
+}
+
+# Starts the program in the background with the disk audio driver; extra arguments are
+# environment settings (NAME=value) that override the defaults.
+e2e_start_program() {
+    local program=$1
+    shift
+    [ -x "$program" ] || e2e_fail "no program at $program"
+    env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_AUDIO" "$@" "$program" >"$E2E_LOG" 2>&1 &
+    E2E_PID=$!
+    e2e_log "started $program as $E2E_PID"
+}
+
+e2e_running() { [ -n "$E2E_PID" ] && kill -0 "$E2E_PID" 2>/dev/null; }
+
+# True once the console holds a line that is exactly the text.
+e2e_has_line() { grep -qxF -- "$1" "$E2E_LOG" 2>/dev/null; }
+# True once the console holds a line that begins with the text.
+e2e_has_line_starting() { grep -q -- "^$(printf '%s' "$1" | sed 's/[][\.*^$/]/\\&/g')" "$E2E_LOG" 2>/dev/null; }
+
+e2e_wait_line() {
+    local text=$1 timeout=${2:-30}
+    e2e_wait_for "$timeout" e2e_has_line "$text" || e2e_fail "no console line \"$text\" within ${timeout}s"
+}
+
+# Waits for the program to end; sets E2E_EXIT_CODE.
+e2e_wait_exit() {
+    local timeout=${1:-20}
+    e2e_wait_for "$timeout" bash -c "! kill -0 $E2E_PID 2>/dev/null" ||
+        e2e_fail "the program did not end within ${timeout}s"
+    E2E_EXIT_CODE=0
+    wait "$E2E_PID" || E2E_EXIT_CODE=$?
+    E2E_PID=""
+    e2e_log "the program ended with exit code $E2E_EXIT_CODE"
+}
+
+# Mapped top-level windows titled like the program: one line "ID WIDTH HEIGHT X Y" each.
+e2e_titled_windows() {
+    local id geometry
+    xwininfo -root -tree 2>/dev/null |
+        awk -v title="\"$E2E_TITLE\":" '{
+            i = index($0, title); if (i == 0) next
+            id = $1; rest = substr($0, i + length(title))
+            if (match(rest, /[0-9]+x[0-9]+[+-][0-9]+[+-][0-9]+/)) print id, substr(rest, RSTART, RLENGTH)
+        }' |
+        while read -r id geometry; do
+            xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" || continue
+            echo "$id $geometry" | sed -E 's/^([^ ]+) ([0-9]+)x([0-9]+)[+]?(-?[0-9]+)[+]?(-?[0-9]+)$/\1 \2 \3 \4 \5/'
+        done
+}
+
+# The program's window: the mapped titled window of at least 1024 x 800.
+e2e_main_window() { e2e_titled_windows | awk '$2 >= 1024 && $3 >= 800 { print $1; exit }'; }
+# The open message boxes: mapped titled windows smaller than 1024 x 800.
+e2e_boxes() { e2e_titled_windows | awk '$2 < 1024 && $3 < 800 { print $1 }'; }
+e2e_box_count() { e2e_boxes | wc -l; }
+
+e2e_wait_main_window() {
+    local timeout=${1:-30} id deadline=$((SECONDS + ${1:-30}))
+    id=$(e2e_main_window)
+    while [ -z "$id" ]; do
+        e2e_running || e2e_fail "the program ended before its window appeared"
+        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "no program window within ${timeout}s"
+        sleep 0.1
+        id=$(e2e_main_window)
+    done
+    echo "$id"
+}
+
+# Waits for exactly one message box and prints its id.
+e2e_wait_box() {
+    local timeout=${1:-20} boxes deadline=$((SECONDS + ${1:-20}))
+    while :; do
+        boxes=$(e2e_boxes)
+        [ -n "$boxes" ] && break
+        e2e_running || e2e_fail "the program ended while a message box was awaited"
+        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "no message box within ${timeout}s"
+        sleep 0.05
+    done
+    [ "$(echo "$boxes" | wc -l)" -eq 1 ] || e2e_fail "more than one message box: $boxes"
+    echo "$boxes"
+}
+
+# Fails if a message box shows up within the given seconds.
+e2e_expect_no_box() {
+    local seconds=$1 deadline=$((SECONDS + $1))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        [ -z "$(e2e_boxes)" ] || e2e_fail "unexpected message box"
+        sleep 0.1
+    done
+}
+
+# Answers a message box: Return (OK) or Escape (Cancel), and waits for it to close.
+e2e_answer_box() {
+    local id=$1 key=$2
+    xdotool key --window "$id" "$key"
+    e2e_wait_for 10 bash -c "! xwininfo -id $id 2>/dev/null | grep -q IsViewable" ||
+        e2e_fail "the message box $id did not close after $key"
+}
+
+# A key press and release sent to a window.
+e2e_key() { xdotool key --window "$1" "$2"; }
+
+# The window manager's close request for a window.
+e2e_close_request() {
+    local helper="$E2E_TMP/x11_close_request"
+    if [ ! -x "$helper" ]; then
+        cc -O1 -o "$helper" "$E2E_DIR/x11_close_request.c" -lX11 || e2e_fail "cannot build the close helper"
+    fi
+    "$helper" "$1"
+}
+
+# Holds and releases the program, so that input sent in between reaches it within one frame.
+e2e_pause_program() { kill -STOP "$E2E_PID"; }
+e2e_resume_program() { kill -CONT "$E2E_PID"; }
+
+# A click at window coordinates: move, a short rest, press, hold about 150 ms, release.
+e2e_click() {
+    local window=$1 x=$2 y=$3 button=${4:-1}
+    xdotool mousemove --window "$window" "$x" "$y"
+    sleep 0.05
+    xdotool mousedown "$button"
+    sleep 0.15
+    xdotool mouseup "$button"
+}
+
+# The whole screen as an 8-bit image (PNG or PPM by the file's extension).
+e2e_screenshot() { import -window root -depth 8 "$1"; }
+
+# The window's client area as an 8-bit image.
+e2e_window_shot() {
+    local window=$1 file=$2 geometry
+    geometry=$(e2e_titled_windows | awk -v id="$window" '$1 == id { printf "%dx%d+%d+%d", $2, $3, $4, $5 }')
+    [ -n "$geometry" ] || e2e_fail "window $window is not shown"
+    import -window root -depth 8 "$E2E_TMP/screen.png"
+    convert "$E2E_TMP/screen.png" -crop "$geometry" +repage -depth 8 "$file"
+}
+
+# The number of pixels of the colour "r,g,b" (0..255 each) in the rectangle x,y,w,h of an image.
+e2e_count_colour() {
+    local file=$1 x=$2 y=$3 w=$4 h=$5 colour=$6
+    convert "$file" -crop "${w}x${h}+${x}+${y}" +repage -depth 8 txt:- |
+        grep -cE ": \(${colour}(,255)?\) " || true
+}
+
+e2e_file_size() { stat -c %s "$1" 2>/dev/null || echo 0; }
+
+# Waits until the file holds at least the given number of bytes.
+e2e_wait_file_size() {
+    local file=$1 bytes=$2 timeout=${3:-30}
+    e2e_wait_for "$timeout" bash -c "[ \$(stat -c %s '$file' 2>/dev/null || echo 0) -ge $bytes ]" ||
+        e2e_fail "$file did not reach $bytes bytes within ${timeout}s (has $(e2e_file_size "$file"))"
+}

@@ -1,0 +1,94 @@
+// Loading sound files: OGG decoding to 16-bit values, every channel counted, the conversion to
+// floats, the warnings for files that cannot be loaded, and the music loop the program ships.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/audio/audio.h"
+
+namespace {
+
+const std::string kFixtures = std::string(ORAVINE_TEST_DIR) + "/platform/fixtures/";
+
+int SignChanges(const std::vector<float>& v, std::size_t first, std::size_t stride) {
+    int changes = 0;
+    for (std::size_t i = first + stride; i < v.size(); i += stride)
+        if ((v[i] < 0.0f) != (v[i - stride] < 0.0f))
+            ++changes;
+    return changes;
+}
+
+TEST(WaveTest, StereoFileCountsEveryValueOfEveryChannel) {
+    // Made with: sox -n -r 22050 -c 2 stereo_22050.ogg synth 0.25 sine 440 sine 660
+    const Wave wave = LoadWave((kFixtures + "stereo_22050.ogg").c_str());
+    EXPECT_EQ(wave.channels, 2u);
+    EXPECT_EQ(wave.sampleRate, 22050u);
+    EXPECT_EQ(wave.sampleSize, 16u);
+    EXPECT_EQ(wave.sampleCount, 2u * 5512u);
+    const std::vector<float> data = GetWaveData(wave);
+    ASSERT_EQ(data.size(), wave.sampleCount);
+    // Interleaved: 440 Hz on the left, 660 Hz on the right, a quarter of a second each.
+    EXPECT_NEAR(SignChanges(data, 0, 2), 220, 3);
+    EXPECT_NEAR(SignChanges(data, 1, 2), 330, 3);
+}
+
+TEST(WaveTest, FloatsAreTheSixteenBitValuesOver32768) {
+    Wave wave;
+    wave.data =
+        std::make_shared<std::vector<short>>(std::vector<short>{0, 16384, -32768, 32767, -1});
+    wave.sampleCount = 5;
+    const std::vector<float> data = GetWaveData(wave);
+    const std::vector<float> want = {0.0f, 0.5f, -1.0f, 32767.0f / 32768.0f, -1.0f / 32768.0f};
+    EXPECT_EQ(data, want);
+}
+
+TEST(WaveTest, FilesThatCannotBeLoadedGiveNoSamplesAndAWarning) {
+    const std::string cases[] = {kFixtures + "no_such_file.ogg", kFixtures + "not_vorbis.ogg",
+                                 kFixtures};
+    for (const std::string& path : cases) {
+        SCOPED_TRACE(path);
+        testing::internal::CaptureStdout();
+        const Wave wave = LoadWave(path.c_str());
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(wave.sampleCount, 0u);
+        EXPECT_TRUE(GetWaveData(wave).empty());
+        EXPECT_EQ(out.rfind("WARNING: ", 0), 0u) << out;
+    }
+}
+
+TEST(WaveTest, BackslashesSeparateFolders) {
+    std::string path = kFixtures + "stereo_22050.ogg";
+    for (char& ch : path)
+        if (ch == '/')
+            ch = '\\';
+    EXPECT_EQ(LoadWave(path.c_str()).sampleCount, 2u * 5512u);
+}
+
+// The music loop is played as it is, mono at 44,100 Hz, and repeats without a gap: its end must
+// join its start without a jump.
+TEST(WaveTest, MusicLoopIsMonoAt44100AndJoinsWithoutAClick) {
+    const Wave wave = LoadWave(ORAVINE_SOURCE_DIR "/data/muzak.ogg");
+    EXPECT_EQ(wave.channels, 1u);
+    EXPECT_EQ(wave.sampleRate, 44100u);
+    EXPECT_GE(wave.sampleCount, 2u * 44100u);
+    EXPECT_LE(wave.sampleCount, 10u * 44100u);
+    const std::vector<float> m = GetWaveData(wave);
+    ASSERT_EQ(m.size(), wave.sampleCount);
+    float peak = 0.0f;
+    double meanStep = 0.0;
+    for (std::size_t i = 0; i < m.size(); ++i) {
+        peak = std::max(peak, std::fabs(m[i]));
+        if (i > 0)
+            meanStep += std::fabs(m[i] - m[i - 1]);
+    }
+    meanStep /= static_cast<double>(m.size() - 1);
+    EXPECT_GT(peak, 0.5f);
+    EXPECT_LE(peak, 0.95f);
+    // Both ends lie near silence, so the wrap is smaller than an ordinary step of the music.
+    EXPECT_LT(std::fabs(m.front()), 0.01f);
+    EXPECT_LT(std::fabs(m.back()), 0.01f);
+    EXPECT_LT(std::fabs(m.front() - m.back()), meanStep);
+}
+
+} // namespace
