@@ -33,7 +33,7 @@ EOF
 # skin's panel margins) and of the drop-down rows, 18 pixels apart below the list.
 MUTE_X=147 MUTE_Y=74
 OSC_LIST_X=110 OSC_LIST_Y=103
-SIN_ROW_Y=197
+SIN_ROW_Y=204
 FILTER_LIST_X=835 FILTER_LIST_Y=16
 LOWPASS_ROW_Y=56
 

@@ -94,7 +94,7 @@ cp "$SHOT" "$E2E_TMP/opened.png"
 e2e_click "$WINDOW" 100 204
 e2e_wait_line "4" 10
 xdotool mousemove --window "$WINDOW" 500 600
-wait_pixel 60 185 "37,40,47" # closed again: the panel's ground shows
+wait_pixel 60 185 "29,31,37" # closed again: the panel's ground (alpha 200 over black) shows
 if [ -n "${E2E_KEEP_SHOTS:-}" ]; then
     cp "$E2E_TMP/start.png" "$E2E_TMP/opened.png" "$E2E_KEEP_SHOTS/"
 fi
