@@ -8,7 +8,7 @@ packages=(
     libsdl2-dev libgl-dev libfreetype-dev libpng-dev libvorbis-dev libluajit-5.1-dev
     libgtest-dev libbenchmark-dev libfftw3-dev
     xvfb xdotool x11-utils imagemagick sox
-    fonts-liberation2 kbd
+    fonts-liberation2
 )
 
 missing=()
