@@ -1,0 +1,140 @@
+// The files layer: separators, directories, path kinds, listings and text files with byte-order
+// marks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/fs/files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "oravine_fs_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Write(const std::string& name, const std::string& bytes) {
+        const std::string path = dir_ + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    std::string dir_;
+};
+
+} // namespace
+
+TEST(NormalisePath, TurnsBackslashesIntoSlashes) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"data\\filter\\echo.lua", "data/filter/echo.lua"},
+        {"data/osc\\saw.lua", "data/osc/saw.lua"},
+        {"\\data\\Skin2", "/data/Skin2"},
+        {"plain", "plain"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(NormalisePath(c.in), c.out);
+    }
+}
+
+TEST_F(FsTest, ChangeDirectoryAndBack) {
+    const std::string before = CurrentDirectory();
+    fs::create_directories(dir_ + "/a/b");
+    ASSERT_TRUE(ChangeDirectory(dir_ + "\\a\\b"));
+    EXPECT_EQ(fs::path(CurrentDirectory()), fs::canonical(dir_ + "/a/b"));
+    EXPECT_FALSE(ChangeDirectory(dir_ + "/missing"));
+    EXPECT_EQ(fs::path(CurrentDirectory()), fs::canonical(dir_ + "/a/b"));
+    ASSERT_TRUE(ChangeDirectory(before));
+    EXPECT_EQ(CurrentDirectory(), before);
+}
+
+TEST(ProgramFolder, HoldsTheRunningTestProgram) {
+    const std::string folder = ProgramFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(PathKind(folder + "/oravine_tests_platform"), FILETYPE_FILE);
+}
+
+TEST_F(FsTest, PathKindTellsNothingFileAndFolder) {
+    Write("f.txt", "x");
+    fs::create_directory(dir_ + "/sub.lua");
+    EXPECT_EQ(PathKind(dir_ + "/nothing"), FILETYPE_NONE);
+    EXPECT_EQ(PathKind(dir_ + "\\f.txt"), FILETYPE_FILE);
+    EXPECT_EQ(PathKind(dir_ + "\\sub.lua"), FILETYPE_DIR);
+    EXPECT_EQ(PathKind(""), FILETYPE_NONE);
+}
+
+TEST_F(FsTest, ListDirectorySortsByByteValueWithoutDots) {
+    for (const char* name : {"b.lua", "B.lua", "_x.lua", "a.txt"})
+        Write(name, "");
+    fs::create_directory(dir_ + "/folder.lua");
+    const std::vector<std::string> expected = {"B.lua", "_x.lua", "a.txt", "b.lua", "folder.lua"};
+    EXPECT_EQ(ListDirectory(dir_), expected);
+    EXPECT_EQ(ListDirectory(NormalisePath(dir_) + "\\"), expected);
+    EXPECT_TRUE(ListDirectory(dir_ + "/missing").empty());
+    EXPECT_TRUE(ListDirectory(dir_ + "/a.txt").empty());
+}
+
+TEST_F(FsTest, LoadTextFileHonoursByteOrderMarks) {
+    // "A\u00e9\u20ac\U0001F600\r\n" in every form.
+    const std::string utf8 = "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"plain", utf8, utf8},
+        {"empty", "", ""},
+        {"utf8 mark", "\xEF\xBB\xBF" + utf8, utf8},
+        {"utf8 mark only", "\xEF\xBB\xBF", ""},
+        {"utf16le",
+         std::string("\xFF\xFE"
+                     "A\0\xE9\0\xAC\x20\x3D\xD8\x00\xDE\r\0\n\0",
+                     16),
+         utf8},
+        {"utf16be",
+         std::string("\xFE\xFF"
+                     "\0A\0\xE9\x20\xAC\xD8\x3D\xDE\x00\0\r\0\n",
+                     16),
+         utf8},
+        {"utf16le lone surrogates",
+         std::string("\xFF\xFE\x3D\xD8"
+                     "A\0\x00\xDE",
+                     8),
+         "\xEF\xBF\xBD"
+         "A\xEF\xBF\xBD"},
+        {"utf16le odd last byte",
+         std::string("\xFF\xFE"
+                     "A\0B",
+                     5),
+         "A\xEF\xBF\xBD"},
+        {"no mark, zero bytes kept", std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write("t.lua", c.bytes);
+        const auto text = LoadTextFile(path);
+        ASSERT_TRUE(text.has_value());
+        EXPECT_EQ(*text, c.text);
+    }
+}
+
+TEST_F(FsTest, LoadTextFileFailsForMissingFilesAndFolders) {
+    fs::create_directory(dir_ + "/folder.lua");
+    EXPECT_FALSE(LoadTextFile(dir_ + "/missing.lua").has_value());
+    EXPECT_FALSE(LoadTextFile(dir_ + "/folder.lua").has_value());
+    Write("x.lua", "return 1");
+    EXPECT_EQ(LoadTextFile(dir_ + "\\x.lua"), "return 1");
+}
