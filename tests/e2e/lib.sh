@@ -125,8 +125,9 @@ e2e_titled_windows() {
         done
 }
 
-# The program's window: the mapped titled window of at least 1024 x 800.
-e2e_main_window() { e2e_titled_windows | awk '$2 >= 1024 && $3 >= 800 { print $1; exit }'; }
+# The program's window: the mapped titled window of 1024 x 800 (start-up first opens and closes
+# a desktop-sized one).
+e2e_main_window() { e2e_titled_windows | awk '$2 == 1024 && $3 == 800 { print $1; exit }'; }
 # The open message boxes: mapped titled windows smaller than 1024 x 800.
 e2e_boxes() { e2e_titled_windows | awk '$2 < 1024 && $3 < 800 { print $1 }'; }
 e2e_box_count() { e2e_boxes | wc -l; }
@@ -167,11 +168,15 @@ e2e_expect_no_box() {
 }
 
 # Answers a message box: Return (OK) or Escape (Cancel), and waits for it to close.
+# A box that is mapped but not yet reading its input drops the key, so the key is sent again
+# while the box stays open.
 e2e_answer_box() {
-    local id=$1 key=$2
-    xdotool key --window "$id" "$key"
-    e2e_wait_for 10 bash -c "! xwininfo -id $id 2>/dev/null | grep -q IsViewable" ||
-        e2e_fail "the message box $id did not close after $key"
+    local id=$1 key=$2 deadline=$((SECONDS + 20))
+    while xwininfo -id "$id" 2>/dev/null | grep -q IsViewable; do
+        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the message box $id did not close after $key"
+        xdotool key --window "$id" "$key" 2>/dev/null || true
+        e2e_wait_for 3 bash -c "! xwininfo -id $id 2>/dev/null | grep -q IsViewable" && break
+    done
 }
 
 # A key press and release sent to a window.
