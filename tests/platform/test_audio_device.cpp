@@ -28,7 +28,24 @@ template <class Condition> bool WaitFor(Condition condition, int timeoutMs) {
     return true;
 }
 
-TEST(AudioDeviceTest, TheDeviceThreadPlaysTheBlocksInStereoAtTheMasterVolume) {
+// Each test starts without a device: the layer keeps one device for the process, and a device
+// left open by an earlier test (one without output, say) would make InitAudioDevice keep it.
+class AudioDeviceTest : public ::testing::Test {
+  protected:
+    void SetUp() override { CloseAnyDevice(); }
+    void TearDown() override {
+        CloseAnyDevice();
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+    }
+    static void CloseAnyDevice() {
+        testing::internal::CaptureStdout();
+        CloseAudioDevice();
+        testing::internal::GetCapturedStdout();
+    }
+};
+
+TEST_F(AudioDeviceTest, TheDeviceThreadPlaysTheBlocksInStereoAtTheMasterVolume) {
     const std::string capture = testing::TempDir() + "oravine_audio_device_test.raw";
     std::remove(capture.c_str());
     setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -73,7 +90,7 @@ TEST(AudioDeviceTest, TheDeviceThreadPlaysTheBlocksInStereoAtTheMasterVolume) {
     std::remove(capture.c_str());
 }
 
-TEST(AudioDeviceTest, NoUsableDriverEndsTheProgramWithCode1) {
+TEST_F(AudioDeviceTest, NoUsableDriverEndsTheProgramWithCode1) {
     EXPECT_EXIT(
         {
             setenv("SDL_AUDIODRIVER", "nonexistent", 1);
@@ -84,7 +101,7 @@ TEST(AudioDeviceTest, NoUsableDriverEndsTheProgramWithCode1) {
         testing::ExitedWithCode(1), "^ERROR: Failed to initialize audio context\n$");
 }
 
-TEST(AudioDeviceTest, ClosingWithoutADeviceSaysSo) {
+TEST_F(AudioDeviceTest, ClosingWithoutADeviceSaysSo) {
     InitAudioDeviceWithoutOutput(1024);
     CloseAudioDevice();
     testing::internal::CaptureStdout();
