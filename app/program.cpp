@@ -15,6 +15,7 @@
 #include "app/response_plot.h"
 #include "app/scope.h"
 #include "app/script_loader.h"
+#include "app/slider.h"
 #include "app/sound_stream.h"
 #include "app/spectrum.h"
 #include "base/clock.h"
@@ -67,7 +68,7 @@ void RegisterProgramTypes() {
     RegisterUnit<tFilterAllpass3>("tFilterAllpass3");
     RegisterUnit<tFilterMoog1>("tFilterMoog1");
     RegisterUnit<tFilterTarv>("tFilterTarv");
-    RegisterType("tSlider");
+    RegisterType("tSlider", [] { return std::shared_ptr<void>(std::make_shared<tSlider>()); });
 }
 
 // The window the program cannot run without: the layer has already said why it failed.
