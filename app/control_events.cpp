@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector> // app/globals.h uses std::vector without including it
 
 #include "app/control_values_map.h"
 #include "app/globals.h"

@@ -176,12 +176,17 @@ void GUI_Combobox::Update(GuiFrame& frame) {
 }
 
 void GUI_Combobox::Draw(GuiFrame& frame) {
-    const bool over = frame.Hovered(*this) && !open;
+    const int sx = ScreenX();
+    const int sy = ScreenY();
+    // The box itself: an opened list also counts as this gadget under the mouse, but its rows are
+    // not the box.
+    const bool over =
+        frame.Hovered(*this) && GuiRect{static_cast<float>(sx), static_cast<float>(sy),
+                                        static_cast<float>(w), static_cast<float>(h)}
+                                    .Contains(frame.input.mouseX, frame.input.mouseY);
     auto state = [&](const GUI_StateImages& s) -> const GUI_Image& {
         return pressed ? s.down : over ? s.over : s.normal;
     };
-    const int sx = ScreenX();
-    const int sy = ScreenY();
     const int buttonW = ButtonWidth(*this);
     const int boxW = ToInt(static_cast<long long>(w) - buttonW);
     DrawNineSlice(state(skinBox), sx, sy, boxW, h, true);

@@ -144,6 +144,42 @@ TEST_F(KitLayout, DropDownBoxButtonArrowAndText) {
               (Box{sx + 3, sy + 2, 105 - 3 - 5, 24 - 2 - 4}));
 }
 
+TEST_F(KitLayout, DropDownStateImages) {
+    skin.Png("comboboxover.png", 128, 128);
+    skin.Png("comboboxdown.png", 128, 128);
+    skin.Png("combobuttonover.png", 128, 128);
+    skin.Png("combobuttondown.png", 128, 128);
+    ASSERT_TRUE(GUI::LoadTheme(skin.Path())) << GUI::ThemeError();
+    auto list = Add(GUI_Combobox::Create(10, 140, 120, 24, "cmb"));
+    list->AddItem("Saw", 0, "", 1);
+    const float bx = 150, by = 205;
+    // Which of the box's and its button's images the last frame drew.
+    auto shown = [&](const GUI_Image GUI_StateImages::*state) {
+        return CallsOf((list->skinBox.*state).image).size() == 9u &&
+               CallsOf((list->skinButton.*state).image).size() == 9u;
+    };
+    const struct {
+        const char* name;
+        float x, y;
+        bool down;
+        const GUI_Image GUI_StateImages::*state;
+        bool open;
+    } frames[] = {
+        {"away", 0, 0, false, &GUI_StateImages::normal, false},
+        {"over the closed box", bx, by, false, &GUI_StateImages::over, false},
+        {"pressed, the list opens", bx, by, true, &GUI_StateImages::down, true},
+        {"released, still over the box", bx, by, false, &GUI_StateImages::over, true},
+        {"away, the list still open", 600, 20, false, &GUI_StateImages::normal, true},
+        {"back over the box", bx, by, false, &GUI_StateImages::over, true},
+    };
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.name);
+        Draw(f.x, f.y, f.down);
+        EXPECT_EQ(list->open, f.open);
+        EXPECT_TRUE(shown(f.state));
+    }
+}
+
 TEST_F(KitLayout, OpenedListDrawnOverThePanelAndUncut) {
     auto list = Add(GUI_Combobox::Create(10, 280, 120, 24, "cmb"));
     list->dropList->SetSelectColor(200, 200, 200);
