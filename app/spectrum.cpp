@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -79,13 +80,15 @@ void DrawSpectrumBars() {
             continue;
         }
         const int vi = static_cast<int>(v);
+        // 64-bit, since base - vi leaves the 32-bit range for a vi near -2^31.
+        const auto top = static_cast<float>(static_cast<std::int64_t>(base) - vi);
         const float x = static_cast<float>(i);
         if (vi > 190) {
             // The bar is capped; a single pixel shows its true height.
-            DrawRect(x, static_cast<float>(base - vi), 1.0f, 1.0f);
+            DrawRect(x, top, 1.0f, 1.0f);
             DrawThickLine(x, static_cast<float>(base), x, static_cast<float>(base - 190));
         } else {
-            DrawThickLine(x, static_cast<float>(base), x, static_cast<float>(base - vi));
+            DrawThickLine(x, static_cast<float>(base), x, top);
         }
     }
 

@@ -297,6 +297,22 @@ TEST_F(SpectrumDrawTest, UndershootDrawsTheBarDownwards) {
     EXPECT_EQ(bar->state.rotation, 90.0f);
 }
 
+TEST_F(SpectrumDrawTest, AFarDownwardBarStillPointsDownwards) {
+    // vi just above -2^31: base - vi lies beyond the 32-bit range, and a 32-bit subtraction
+    // would wrap round into an upward bar.
+    SpecBuffer.fill(-2863310848.0f);
+    const float v = CubicInterp(std::span<const float>(SpecBuffer), 1024, PosOf(1023)) * 0.75f;
+    ASSERT_LT(v, -2147482857.0f);
+    ASSERT_GT(v, -2147483392.0f);
+
+    DrawSpectrumBars();
+    const auto* bar = BarAt(1023.0f);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->y1, 790.0f);
+    EXPECT_EQ(bar->state.rotation, 90.0f);
+    EXPECT_GT(bar->state.scaleX, 2147482857.0f);
+}
+
 TEST_F(SpectrumDrawTest, BarsReadingANaNDrawNothing) {
     SpecBuffer.fill(std::numeric_limits<float>::quiet_NaN());
     DrawSpectrumBars();

@@ -1,6 +1,7 @@
 # The displays of the running program, seen in screenshots: the saw at 1,220 Hz unmuted, then
 # "Sin", then a scripted low-pass chosen. Each shot must show the guide lines, the trace, the
-# green spectrum bars and the response curve where they belong.
+# text line "FRQ: 1220.00000" at the top left, the green spectrum bars and the response curve
+# where they belong.
 # Set ORAVINE_E2E_SHOTS to a folder to keep the screenshots.
 source "$(dirname "$0")/lib.sh"
 
@@ -43,6 +44,11 @@ SHOT="$E2E_TMP/shot.png"
 GUIDE="252,0,252"
 TRACE="252,252,252"
 CURVE="255,0,64"
+
+# The scope's white text line under the left panel, which the widget kit draws over it later in
+# the frame: the built-in font's pixels blended with the panel (pure white would mean the text
+# was drawn over the panel).
+TEXT_UNDER_PANEL="84,86,92"
 
 # Pixels of the colour in a rectangle of the last shot, matched on the numeric triple (ImageMagick
 # names some colours, white at 0.99 is "grey99").
@@ -107,6 +113,23 @@ expect_guides_trace_and_curve() {
     [ "$n" -ge 900 ] || e2e_fail "$what: response curve has only $n pixels"
     n=$(count 0 1 206 200 "$CURVE")
     [ "$n" -eq 0 ] || e2e_fail "$what: curve pixels left of the middle panel"
+    expect_frequency_line "$what"
+}
+
+# "FRQ: 1220.00000" at (10, 10): 15 cells of 8 by 16, from x 10 to 129 and y 10 to 25. The count,
+# the extent and the colour say where it is and that the panel lies over it; the digits are not
+# read from the pixels.
+expect_frequency_line() {
+    local what=$1 n x0 x1 y0 y1
+    read -r n x0 x1 y0 y1 < <(convert "$SHOT" -crop 207x201+0+0 +repage -depth 8 txt:- |
+        awk -v c=": ($TEXT_UNDER_PANEL) " -F'[,: ]+' 'index($0, c) {
+            if (n++ == 0) { x0 = x1 = $1; y0 = y1 = $2 }
+            if ($1 < x0) x0 = $1; if ($1 > x1) x1 = $1
+            if ($2 < y0) y0 = $2; if ($2 > y1) y1 = $2
+        } END { print n + 0, x0 + 0, x1 + 0, y0 + 0, y1 + 0 }')
+    [ "$n" -ge 200 ] && [ "$x0" -eq 10 ] && [ "$x1" -ge 120 ] && [ "$x1" -le 129 ] &&
+        [ "$y0" -ge 10 ] && [ "$y1" -le 25 ] ||
+        e2e_fail "$what: no text line at (10, 10) under the panel ($n pixels, x $x0..$x1, y $y0..$y1)"
 }
 
 # The curve's top row in a column, or nothing.
