@@ -5,9 +5,7 @@
 
 #ifdef ORAVINE_BENCH_APP
 
-#include <chrono>
 #include <memory>
-#include <vector>
 
 #include "app/globals.h"
 #include "app/lua_filter.h"
@@ -15,6 +13,7 @@
 #include "app/sound_stream.h"
 #include "platform/audio/audio.h"
 #include "platform/script/script.h"
+#include "refill_timing.h"
 #include "units/clips.h"
 #include "units/filter_null.h"
 #include "units/oscillators.h"
@@ -62,25 +61,7 @@ void RunRefills(benchmark::State& state, bool scriptOsc, bool scriptFilter) {
     else
         CurrentFilter = std::make_shared<tFilterNull>();
 
-    tSoundStreamRL stream;
-    PlayAudioStream(stream.mystream);
-    std::vector<float> played(2 * tSoundStreamRL::BUFFERSIZE);
-    double seconds = 0.0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        stream.Update();
-        const auto end = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(stream.a_writebuff.data());
-        const double elapsed = std::chrono::duration<double>(end - start).count();
-        state.SetIterationTime(elapsed);
-        seconds += elapsed;
-        // The device's part, not timed: consume the half just written, so the next Update
-        // refills.
-        MixAudio(played.data(), tSoundStreamRL::BUFFERSIZE);
-    }
-    // Seconds of sound made per second spent in Update.
-    state.counters["xRealTime"] =
-        static_cast<double>(state.iterations()) * tSoundStreamRL::BUFFERSIZE / 44100.0 / seconds;
+    TimeRefills(state);
 
     OscMap.clear();
     tLuaOsc::name.clear();

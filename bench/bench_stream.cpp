@@ -4,13 +4,12 @@
 
 #ifdef ORAVINE_BENCH_APP
 
-#include <chrono>
 #include <memory>
-#include <vector>
 
 #include "app/globals.h"
 #include "app/sound_stream.h"
 #include "platform/audio/audio.h"
+#include "refill_timing.h"
 #include "units/clips.h"
 #include "units/filter_dc.h"
 #include "units/oscillators.h"
@@ -31,25 +30,7 @@ void RunRefills(benchmark::State& state, OscFunctionRef osc, float freq) {
     unit->Init(0.5f, 0.1f);
     CurrentFilter = unit;
     DCFilter = std::make_shared<tFilterDC1>();
-    tSoundStreamRL stream;
-    PlayAudioStream(stream.mystream);
-    std::vector<float> played(2 * tSoundStreamRL::BUFFERSIZE);
-    double seconds = 0.0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        stream.Update();
-        const auto end = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(stream.a_writebuff.data());
-        const double elapsed = std::chrono::duration<double>(end - start).count();
-        state.SetIterationTime(elapsed);
-        seconds += elapsed;
-        // The device's part, not timed: consume the half just written, so the next Update
-        // refills.
-        MixAudio(played.data(), tSoundStreamRL::BUFFERSIZE);
-    }
-    // Seconds of sound made per second spent in Update.
-    state.counters["xRealTime"] =
-        static_cast<double>(state.iterations()) * tSoundStreamRL::BUFFERSIZE / 44100.0 / seconds;
+    TimeRefills(state);
     InitAudioDeviceWithoutOutput(1024);
 }
 
