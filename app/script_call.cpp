@@ -4,8 +4,8 @@
 #include <array>
 #include <bit>
 #include <cassert>
+#include <cmath>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "app/exit.h"
@@ -42,7 +42,7 @@ class ArgumentTexts {
         bool made = false;
         std::uint32_t bits = 0;
         int length = 0;
-        std::array<char, 32> text;
+        std::array<char, 32> text = {};
     };
     std::array<Slot, kMostArguments> slots_;
     std::array<std::string_view, kMostArguments> views_;
@@ -50,9 +50,18 @@ class ArgumentTexts {
 
 // Script calls run on the program's one thread, and a script cannot call back into a unit, so
 // one set of texts serves every call.
-ArgumentTexts& Texts() {
-    static ArgumentTexts texts;
-    return texts;
+constinit ArgumentTexts texts;
+
+// A text result reads as StringToFloat reads it. A script that hands back one of its arguments
+// gives that argument's own text, whose reading is known: nine significant digits carry every
+// finite float, so the text reads as the very value it was made from.
+float TextResultToFloat(std::string_view text, std::span<const std::string_view> args,
+                        std::span<const float> values) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (text == args[i] && std::isfinite(values[i]))
+            return values[i];
+    }
+    return ScriptTextToFloat(text);
 }
 
 } // namespace
@@ -60,15 +69,14 @@ ArgumentTexts& Texts() {
 float ScriptProcessCall(TLuaObject* instance, std::span<const float> values) {
     TLuaClass::ErrMsg.clear();
     assert(values.size() <= kMostArguments);
-    const auto args = Texts().Make(values);
-    // The result's storage is kept from call to call: one script call per sample.
-    static std::string text;
+    const auto args = texts.Make(values);
+    std::string_view text;
     double number = 0.0;
     const ScriptResult kind = instance != nullptr ? instance->Invoke("process", args, text, number)
                                                   : ScriptResult::Nothing;
     // Nothing reads as the empty text, so as 0.
     const float value = kind == ScriptResult::Number ? ScriptResultToFloat(number)
-                        : kind == ScriptResult::Text ? ScriptTextToFloat(text)
+                        : kind == ScriptResult::Text ? TextResultToFloat(text, args, values)
                                                      : 0.0f;
     if (!TLuaClass::ErrMsg.empty()) {
         Notify(TLuaClass::ErrMsg);
@@ -81,6 +89,7 @@ void ScriptInitCall(TLuaObject* instance) {
     if (instance == nullptr)
         return;
     const float values[] = {G::SldVal[0], G::SldVal[1]};
-    std::string ignored;
-    instance->Invoke("init", Texts().Make(values), ignored);
+    std::string_view ignored;
+    double number = 0.0;
+    instance->Invoke("init", texts.Make(values), ignored, number);
 }

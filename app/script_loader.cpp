@@ -200,7 +200,8 @@ void ReloadScripts() {
 
 namespace G {
 
-void RestFilterButton() {
+void RestFilterButton(const GUI_Event& event) {
+    (void)event;
     const auto filters = List("cmbFilterType");
     if (filters == nullptr)
         return;

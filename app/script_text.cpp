@@ -73,29 +73,40 @@ int GeneralToChars(double wide, char* out) {
     return static_cast<int>(o - out);
 }
 
+// The eight digits of v < 10^8 as characters, the first in the lowest byte: split into halves
+// of four digits, pairs and single digits side by side in the lanes of one word, each division
+// by a constant as a multiply and shift that is exact over its lane's range.
+std::uint64_t EightDigits(std::uint32_t v) {
+    const std::uint64_t halves = (v / 10000) | (static_cast<std::uint64_t>(v % 10000) << 32);
+    const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007Full;
+    const std::uint64_t pairs = hundreds | ((halves - 100 * hundreds) << 16);
+    const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Full;
+    const std::uint64_t digits = tens | ((pairs - 10 * tens) << 8);
+    return digits + 0x3030303030303030ull;
+}
+
 constexpr std::uint64_t kPow5[13] = {1,     5,      25,      125,     625,      3125,     15625,
                                      78125, 390625, 1953125, 9765625, 48828125, 244140625};
 constexpr std::uint32_t kPow10[10] = {1,      10,      100,      1000,      10000,
                                       100000, 1000000, 10000000, 100000000, 1000000000};
 
-// floor(m * 2^e * 10^k) and whether the rest is below, at or above one half (-1, 0, 1). With
+// floor(m * 2^e * 10^k), and whether the rest is below, at or above one half (-1, 0, 1). With
 // m < 2^24 and 0 <= k <= 12, m * 5^k stays below 2^53.
-std::uint64_t Scaled(std::uint32_t m, int e, int k, int& half) {
+struct ScaledValue {
+    std::uint64_t n;
+    int half;
+};
+inline ScaledValue Scaled(std::uint32_t m, int e, int k) {
     const std::uint64_t y = static_cast<std::uint64_t>(m) * kPow5[k];
     const int s = e + k; // the power of two left over
-    if (s >= 0) {
-        half = -1;
-        return y << s;
-    }
+    if (s >= 0)
+        return {y << s, -1};
     const int r = -s;
-    if (r >= 64) {
-        half = -1;
-        return 0;
-    }
+    if (r >= 64)
+        return {0, -1};
     const std::uint64_t rest = y & ((std::uint64_t{1} << r) - 1);
     const std::uint64_t mid = std::uint64_t{1} << (r - 1);
-    half = rest < mid ? -1 : rest == mid ? 0 : 1;
-    return y >> r;
+    return {y >> r, rest < mid ? -1 : rest == mid ? 0 : 1};
 }
 
 } // namespace
@@ -127,15 +138,16 @@ int ScriptFloatToChars(float value, char* out) {
     const int binary = e + 23;
     int x = (binary * 78913) >> 18;
     x = x < -4 ? -4 : x > 8 ? 8 : x;
-    int half = 0;
-    std::uint64_t n = Scaled(m, e, kDigits - 1 - x, half);
-    if (n < kPow10[kDigits - 1] && x > -4) {
+    ScaledValue scaled = Scaled(m, e, kDigits - 1 - x);
+    if (scaled.n < kPow10[kDigits - 1] && x > -4) {
         --x;
-        n = Scaled(m, e, kDigits - 1 - x, half);
-    } else if (n >= kPow10[kDigits] && x < 8) {
+        scaled = Scaled(m, e, kDigits - 1 - x);
+    } else if (scaled.n >= kPow10[kDigits] && x < 8) {
         ++x;
-        n = Scaled(m, e, kDigits - 1 - x, half);
+        scaled = Scaled(m, e, kDigits - 1 - x);
     }
+    std::uint64_t n = scaled.n;
+    const int half = scaled.half;
     if (n < kPow10[kDigits - 1] || n >= kPow10[kDigits])
         return GeneralToChars(static_cast<double>(value), out);
     // Halves to even, without a branch: the digits are as good as random here.
@@ -148,38 +160,33 @@ int ScriptFloatToChars(float value, char* out) {
         n = kPow10[kDigits - 1];
     }
 
-    // The nine digit characters as the bytes of one wide integer (first digit lowest), from
-    // three groups of three worked out side by side rather than one long chain of divisions;
-    // the text is then put together in registers and stored at once.
-    using Wide = unsigned __int128;
-    const auto all = static_cast<std::uint32_t>(n);
-    const std::uint32_t groups[3] = {all / 1000000, all / 1000 % 1000, all % 1000};
-    Wide text = 0;
-    for (int g = 0; g < 3; ++g) {
-        const std::uint64_t three = (std::uint64_t{'0'} + groups[g] / 100) |
-                                    (std::uint64_t{'0'} + groups[g] / 10 % 10) << 8 |
-                                    (std::uint64_t{'0'} + groups[g] % 10) << 16;
-        text |= static_cast<Wide>(three) << (24 * g);
-    }
+    // Digits 0 to 7 in one word, the first in its lowest byte, and the last digit apart, laid
+    // out by whole-word stores that overlap where needed. Nothing stored is read back, so no
+    // narrow store has to be forwarded to a wider load.
+    const std::uint64_t head = EightDigits(static_cast<std::uint32_t>(n / 10));
+    const char last = static_cast<char>('0' + n % 10);
+    out[0] = '-';
+    char* o = out + (negative ? 1 : 0);
     int length = 0;
     if (x >= 0) {
-        // Digits 0..x, the point, the rest.
-        const int head = 8 * (x + 1);
-        const Wide low = text & ((Wide{1} << head) - 1);
-        text = low | (Wide{'.'} << head) | ((text >> head) << (head + 8));
+        // Digits 0..x, the point, the rest: the point and the digits after it as one word,
+        // stored over the digits that follow digit x.
+        std::memcpy(o, &head, 8);
+        const unsigned __int128 all = head | static_cast<unsigned __int128>(last) << 64;
+        const auto tail = static_cast<std::uint64_t>(all >> (8 * (x + 1)));
+        const std::uint64_t pointed = std::uint64_t{'.'} | tail << 8;
+        std::memcpy(o + x + 1, &pointed, 8);
+        // The word holds at most seven digits after the point; the last digit comes last.
+        o[x == 8 ? 8 : 9] = last;
         length = kDigits + 1;
     } else {
         // "0.", -x - 1 zeros, the digits.
         const int zeros = -x - 1;
-        const std::uint64_t prefix =
-            0x303030302E30ull & ((std::uint64_t{1} << (8 * (2 + zeros))) - 1);
-        text = (text << (8 * (2 + zeros))) | prefix;
+        std::memcpy(o, "0.000000", 8);
+        std::memcpy(o + 2 + zeros, &head, 8);
+        o[2 + zeros + 8] = last;
         length = 2 + zeros + kDigits;
     }
-    char* o = out;
-    if (negative)
-        *o++ = '-';
-    std::memcpy(o, &text, sizeof text);
     o += length;
     *o = '\0';
     return static_cast<int>(o - out);

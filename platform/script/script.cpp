@@ -27,14 +27,21 @@ constexpr int kFirstArgSlot = 3;  // the strings of the last call's arguments
 constexpr int kArgSlots = 8;
 constexpr int kFirstNameSlot = kFirstArgSlot + kArgSlots; // the strings of recent names
 constexpr int kNameSlots = 4;
-constexpr int kKeptSlots = kFirstNameSlot + kNameSlots - 1;
+constexpr int kResultSlot = kFirstNameSlot + kNameSlots; // the last text result, held for its view
+constexpr int kFirstEnvSlot = kResultSlot + 1; // the environments of recently called instances
+constexpr int kEnvSlots = 4;
+constexpr int kKeptSlots = kFirstEnvSlot + kEnvSlots - 1;
 
-// The text of a string kept in a slot: a call whose argument or name has the same text pushes
-// the kept string instead of having the engine find or make it again.
+// The text last pushed at an argument position or name slot, and whether the slot holds its
+// string: a call whose argument or name has the same text pushes the kept string instead of
+// having the engine find or make it again. A text is given a slot only once it comes twice in a
+// row, so that an argument that changes on every call (a phase, a sample) costs no more than its
+// new string.
 struct KeptText {
     bool valid = false;
+    bool inSlot = false;
     unsigned char length = 0;
-    char text[39];
+    char text[38];
 
     bool Holds(std::string_view s) const {
         if (!valid || s.size() != length)
@@ -55,13 +62,19 @@ struct KeptText {
             return ends(std::uint32_t{});
         return std::memcmp(s.data(), text, s.size()) == 0;
     }
-    bool Keep(std::string_view s) {
+    void Keep(std::string_view s) {
+        inSlot = false;
         valid = s.size() <= sizeof text;
-        if (valid) {
-            length = static_cast<unsigned char>(s.size());
+        if (!valid)
+            return;
+        length = static_cast<unsigned char>(s.size());
+        // Texts of 8 to 16 bytes, as numbers mostly are, in two overlapping words.
+        if (s.size() >= 8 && s.size() <= 16) {
+            std::memcpy(text, s.data(), 8);
+            std::memcpy(text + s.size() - 8, s.data() + s.size() - 8, 8);
+        } else {
             std::memcpy(text, s.data(), s.size());
         }
-        return valid;
     }
 };
 
@@ -71,9 +84,22 @@ struct Engine {
     KeptText args[kArgSlots];
     KeptText names[kNameSlots];
     int nextName = 0; // the name slot to reuse next
+    int lastName = 0; // the name slot found last
+    // The registry references of the environments in the environment slots. A dropped
+    // instance's entry is forgotten at once, as its reference number may be given out again,
+    // and its slot is emptied by the next call, from the bridge's own stack level.
+    int envRefs[kEnvSlots] = {LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF};
+    int nextEnv = 0;
+    unsigned staleEnvSlots = 0; // a bit per slot that still holds a dropped environment
 };
 
 // Checks in debug builds that a bridge call leaves the engine stack as it found it.
+#ifdef NDEBUG
+class StackGuard {
+  public:
+    explicit StackGuard(lua_State*) {}
+};
+#else
 class StackGuard {
   public:
     explicit StackGuard(lua_State* L) : L_(L), top_(lua_gettop(L)) {}
@@ -85,6 +111,7 @@ class StackGuard {
     lua_State* L_;
     int top_;
 };
+#endif
 
 // Non-string error values ("error()", "error({})") and empty texts still need a text, or a
 // failed call would pass for a good one: the innermost script line and the value's kind.
@@ -190,30 +217,85 @@ void TakeError(lua_State* L) {
     PrintLine("LUA: " + TLuaClass::ErrMsg);
 }
 
-// Pushes s as a string, from the kept slot when the slot holds the same text; otherwise the
-// slot keeps the new string.
+// Pushes s as a string, from the slot when it holds that text's string. The slot takes the
+// string when the same text comes a second time in a row.
 void PushKept(lua_State* L, KeptText& kept, int slot, std::string_view s) {
-    if (kept.Holds(s)) {
+    if (!kept.Holds(s)) {
+        kept.Keep(s);
+        lua_pushlstring(L, s.data(), s.size());
+        return;
+    }
+    if (kept.inSlot) {
         lua_pushvalue(L, slot);
         return;
     }
     lua_pushlstring(L, s.data(), s.size());
-    if (kept.Keep(s)) {
-        lua_pushvalue(L, -1);
-        lua_replace(L, slot);
-    }
+    lua_pushvalue(L, -1);
+    lua_replace(L, slot);
+    kept.inSlot = true;
 }
 
+// Names come again and again ("process" once per sample), so a name's string is kept at once.
 void PushName(Engine& engine, std::string_view name) {
+    if (engine.names[engine.lastName].inSlot && engine.names[engine.lastName].Holds(name)) {
+        lua_pushvalue(engine.L, kFirstNameSlot + engine.lastName);
+        return;
+    }
     for (int i = 0; i < kNameSlots; ++i) {
-        if (engine.names[i].Holds(name)) {
+        if (engine.names[i].inSlot && engine.names[i].Holds(name)) {
+            engine.lastName = i;
             lua_pushvalue(engine.L, kFirstNameSlot + i);
             return;
         }
     }
     const int i = engine.nextName;
     engine.nextName = (i + 1) % kNameSlots;
-    PushKept(engine.L, engine.names[i], kFirstNameSlot + i, name);
+    KeptText& kept = engine.names[i];
+    kept.Keep(name);
+    lua_pushlstring(engine.L, name.data(), name.size());
+    if (kept.valid) {
+        lua_pushvalue(engine.L, -1);
+        lua_replace(engine.L, kFirstNameSlot + i);
+        kept.inSlot = true;
+    }
+}
+
+// Pushes the environment under the registry reference ref, from an environment slot when one
+// holds it: a sample's calls take turns between a few instances.
+void PushEnvironment(Engine& engine, int ref) {
+    lua_State* L = engine.L;
+    if (engine.staleEnvSlots != 0) {
+        for (int i = 0; i < kEnvSlots; ++i) {
+            if ((engine.staleEnvSlots & (1u << i)) != 0) {
+                lua_pushnil(L);
+                lua_replace(L, kFirstEnvSlot + i);
+            }
+        }
+        engine.staleEnvSlots = 0;
+    }
+    for (int i = 0; i < kEnvSlots; ++i) {
+        if (engine.envRefs[i] == ref) {
+            lua_pushvalue(L, kFirstEnvSlot + i);
+            return;
+        }
+    }
+    const int i = engine.nextEnv;
+    engine.nextEnv = (i + 1) % kEnvSlots;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    lua_pushvalue(L, -1);
+    lua_replace(L, kFirstEnvSlot + i);
+    engine.envRefs[i] = ref;
+}
+
+// Called when the instance of ref is dropped, which may happen inside a finaliser in the middle
+// of a call, where the bridge's slots cannot be reached: the slot is only marked.
+void ForgetEnvironment(Engine& engine, int ref) {
+    for (int i = 0; i < kEnvSlots; ++i) {
+        if (engine.envRefs[i] == ref) {
+            engine.envRefs[i] = LUA_NOREF;
+            engine.staleEnvSlots |= 1u << i;
+        }
+    }
 }
 
 void PushArguments(Engine& engine, std::span<const std::string_view> args) {
@@ -296,8 +378,10 @@ std::shared_ptr<TLuaObject> TLuaObject::Create(const std::shared_ptr<TLuaClass>&
 }
 
 TLuaObject::~TLuaObject() {
-    if (lua_State* L = OpenEngine())
+    if (lua_State* L = OpenEngine()) {
+        ForgetEnvironment(TheEngine(), envRef_);
         luaL_unref(L, LUA_REGISTRYINDEX, envRef_);
+    }
 }
 
 std::optional<std::string> TLuaObject::Invoke(std::string_view name,
@@ -310,82 +394,90 @@ std::optional<std::string> TLuaObject::Invoke(std::string_view name,
 
 bool TLuaObject::Invoke(std::string_view name, std::span<const std::string_view> args,
                         std::string& result) {
+    std::string_view text;
     double number = 0.0;
-    switch (Invoke(name, args, result, number)) {
+    switch (Invoke(name, args, text, number)) {
     case ScriptResult::Nothing:
+        result.clear();
         return false;
     case ScriptResult::Number: {
-        char text[32];
-        result.assign(text, static_cast<std::size_t>(EngineNumberToChars(number, text)));
+        char chars[32];
+        result.assign(chars, static_cast<std::size_t>(EngineNumberToChars(number, chars)));
         return true;
     }
     case ScriptResult::Text:
         break;
     }
+    result.assign(text);
     return true;
 }
 
+namespace {
+
+// The error value at the top of the stack as ErrMsg, which the call's text then views.
+ScriptResult Failed(lua_State* L, int base, std::string_view& text) {
+    TakeError(L);
+    text = TLuaClass::ErrMsg;
+    lua_settop(L, base);
+    return ScriptResult::Text;
+}
+
+} // namespace
+
 ScriptResult TLuaObject::Invoke(std::string_view name, std::span<const std::string_view> args,
-                                std::string& text, double& number) {
+                                std::string_view& text, double& number) {
     Engine& engine = TheEngine();
     lua_State* L = engine.L;
     StackGuard guard(L);
+    // The environment stays below the function and its result, and goes with the last settop.
     const int base = lua_gettop(L);
-    const int fn = base + 1;
+    const int env = base + 1;
+    const int fn = base + 2;
     lua_checkstack(L, static_cast<int>(args.size()) + 4);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, envRef_);
+    PushEnvironment(engine, envRef_);
     PushName(engine, name);
-    lua_rawget(L, fn);
-    if (lua_isnil(L, -1)) {
+    lua_rawget(L, env);
+    if (lua_type(L, fn) == LUA_TNIL) {
         // Not the instance's own: the globals, through the environment's metatable, which a
         // script may have changed, so in protected mode.
-        lua_pop(L, 1);
+        lua_settop(L, env);
         lua_pushvalue(L, kLookUpSlot);
-        lua_pushvalue(L, fn);
+        lua_pushvalue(L, env);
         PushName(engine, name);
-        if (lua_pcall(L, 2, 1, kErrorTextSlot) != 0) {
-            TakeError(L);
-            text = TLuaClass::ErrMsg;
+        if (lua_pcall(L, 2, 1, kErrorTextSlot) != 0)
+            return Failed(L, base, text);
+        if (lua_type(L, fn) == LUA_TNIL) {
             lua_settop(L, base);
-            return ScriptResult::Text;
+            text = {};
+            return ScriptResult::Nothing;
         }
     }
-    if (lua_isnil(L, -1)) {
-        lua_settop(L, base);
-        text.clear();
-        return ScriptResult::Nothing;
-    }
-    lua_replace(L, fn);
     PushArguments(engine, args);
-    if (lua_pcall(L, static_cast<int>(args.size()), 1, kErrorTextSlot) != 0) {
-        TakeError(L);
-        text = TLuaClass::ErrMsg;
-        lua_settop(L, base);
-        return ScriptResult::Text;
-    }
+    if (lua_pcall(L, static_cast<int>(args.size()), 1, kErrorTextSlot) != 0)
+        return Failed(L, base, text);
 
-    ScriptResult kind = ScriptResult::Text;
     switch (lua_type(L, fn)) {
     case LUA_TNUMBER:
         number = lua_tonumber(L, fn);
         if (std::isfinite(number)) {
-            kind = ScriptResult::Number;
-            break;
+            lua_settop(L, base);
+            return ScriptResult::Number;
         }
         [[fallthrough]]; // infinities and NaNs in the engine's own words
     case LUA_TSTRING: {
         size_t length = 0;
         const char* chars = lua_tolstring(L, fn, &length);
-        text.assign(chars, length);
-        break;
+        text = std::string_view(chars, length);
+        // The result slot holds the string for as long as the caller may view it.
+        lua_replace(L, kResultSlot);
+        lua_settop(L, base);
+        return ScriptResult::Text;
     }
     default:
-        text.clear();
-        kind = ScriptResult::Nothing;
-        break;
+        lua_settop(L, base);
+        text = {};
+        return ScriptResult::Nothing;
     }
-    lua_settop(L, base);
-    return kind;
 }
 
 void SetScriptGlobal(std::shared_ptr<void> object, std::string_view name) {

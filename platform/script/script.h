@@ -60,9 +60,10 @@ class TLuaObject {
     // The same into result, reusing its storage; false (result emptied) for nothing.
     bool Invoke(std::string_view name, std::span<const std::string_view> args, std::string& result);
     // The same, but a finite number comes back as the number, left to the caller to read or to
-    // write as text; text holds every other result.
+    // write as text; text views every other result, held by the engine until the next call into
+    // the bridge.
     ScriptResult Invoke(std::string_view name, std::span<const std::string_view> args,
-                        std::string& text, double& number);
+                        std::string_view& text, double& number);
 
   private:
     TLuaObject() = default;

@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <limits>
 #include <random>
+#include <string>
+
+#include "base/text.h"
 
 namespace {
 
@@ -105,6 +108,34 @@ TEST_F(ScriptUnitTest, ResultsThatAreNoNumberGiveZero) {
     }
     EXPECT_EQ(Filter("x = 1")->Process(0.25f), 0.0f) << "no process function";
     EXPECT_EQ(std::make_shared<tLuaFilter>()->Process(0.25f), 0.0f) << "no instance yet";
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ScriptUnitTest, ResultThatIsAnArgumentReadsAsItsText) {
+    // Handed back unchanged, an argument's text reads as StringToFloat reads it: the value itself
+    // when finite, 0 for the texts of infinities and NaNs.
+    const auto unit = Filter("function process(x) return x end");
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const float x : {inf, -inf, nan, -nan}) {
+        SCOPED_TRACE(FloatToString(x));
+        EXPECT_EQ(StringToFloat(FloatToString(x)), 0.0f);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(unit->Process(x)), 0u);
+    }
+    // Each of an oscillator's six texts, handed back.
+    G::SldVal = {0.0f, 0.0f, 0.001f, -2.5e-7f, 1e-40f, -0.0f, 0.0f, 0.0f};
+    const float phase = -3.14159274f;
+    const float freq = 440.0f;
+    const float expected[] = {phase, freq, 0.001f, -2.5e-7f, 1e-40f, -0.0f};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const auto osc =
+            Osc("function process(...) return (select(" + std::to_string(i + 1) + ", ...)) end");
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(osc->Process(phase, freq)),
+                  std::bit_cast<std::uint32_t>(expected[i]));
+    }
+    // The same text made by the script reads the same.
+    EXPECT_EQ(Filter("function process(x) return '' .. x end")->Process(0.1f), 0.1f);
     EXPECT_TRUE(boxes.empty());
 }
 

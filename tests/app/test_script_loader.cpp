@@ -319,13 +319,13 @@ TEST_F(ScriptFolderTest, RestFilterButtonReloadsTheSelectedScriptInPlace) {
     const auto playing = CurrentFilter;
 
     // "Null" selected: nothing happens.
-    G::RestFilterButton();
+    G::RestFilterButton(GUI_Event{});
     EXPECT_EQ(Items(*filters), (std::vector<std::string>{"Null", "A", "B", "C"}));
 
     WriteFilter("b.lua", "--filtername=B2\n--extra=new\nfunction process(x) return 2 end\n");
     filters->SetSelected(2);
     ::testing::internal::CaptureStdout();
-    G::RestFilterButton();
+    G::RestFilterButton(GUI_Event{});
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "###\n");
     EXPECT_EQ(Items(*filters), (std::vector<std::string>{"Null", "A", "B2", "C"}));
     EXPECT_EQ(filters->GetSelected(), 2);
@@ -338,7 +338,7 @@ TEST_F(ScriptFolderTest, RestFilterButtonReloadsTheSelectedScriptInPlace) {
 
     // The selected text names no unit any more: nothing happens.
     FilterMap.erase("B2");
-    G::RestFilterButton();
+    G::RestFilterButton(GUI_Event{});
     EXPECT_EQ(Items(*filters), (std::vector<std::string>{"Null", "A", "B2", "C"}));
     EXPECT_TRUE(boxes.empty());
 }
@@ -351,7 +351,7 @@ TEST_F(ScriptFolderTest, RestFilterButtonWithTheFileDeleted) {
     ::testing::internal::GetCapturedStdout();
     filters->SetSelected(1);
     std::filesystem::remove(dir_ + "/data/filter/x.lua");
-    G::RestFilterButton();
+    G::RestFilterButton(GUI_Event{});
     EXPECT_EQ(boxes, std::vector<std::string>{"Cant find fliter file: " + path});
     EXPECT_EQ(Items(*filters), (std::vector<std::string>{"Null", "Y"}));
     EXPECT_EQ(Keys(FilterMap), std::vector<std::string>{"Y"});

@@ -105,6 +105,42 @@ TEST_F(ScriptTest, ArgumentsArriveAsStrings) {
     EXPECT_EQ(Call(*sum, "f", {"0.500000000", "0.250000000"}), "0.75");
 }
 
+TEST_F(ScriptTest, RepeatedAndChangingArgumentsArriveIntact) {
+    // Texts that come again, change in one middle byte only, or are too long to be kept, in
+    // every order, at every argument position and past the kept ones; two instances take turns.
+    const std::vector<std::string> texts = {"0.500000000",
+                                            "0.500000000",
+                                            "0.500010000",
+                                            "0.500010000",
+                                            "0.500000000",
+                                            "x",
+                                            "",
+                                            "abcdefgh",
+                                            "abcdXfgh",
+                                            "abcdefgh",
+                                            "0123456789abcdef",
+                                            "0123456X89abcdef",
+                                            std::string(38, 'k'),
+                                            std::string(38, 'k'),
+                                            std::string(39, 'k'),
+                                            std::string(39, 'k'),
+                                            std::string(40, 'k') + "z",
+                                            "x"};
+    const auto a = Make("function f(...) return table.concat({...}, '|') end");
+    const auto b = Make("function f(...) return table.concat({...}, '|') end");
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::vector<std::string_view> args;
+        std::string expected;
+        for (std::size_t k = 0; k < 10; ++k) {
+            const std::string& text = texts[(i + k * 5) % texts.size()];
+            args.push_back(text);
+            expected += (k == 0 ? "" : "|") + text;
+        }
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Call(i % 3 == 0 ? *b : *a, "f", args), expected);
+    }
+}
+
 TEST_F(ScriptTest, ResultsAsText) {
     const struct {
         const char* expression;
