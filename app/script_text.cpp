@@ -194,18 +194,19 @@ int ScriptFloatToChars(float value, char* out) {
 
 float ScriptResultToFloat(double number) {
     // The text holds the number rounded to 14 digits, which moves it by at most half a unit of
-    // the 14th digit, 5e-14 of its size. Unless a rounding point between two floats lies that
-    // close, the text reads as the same float as the number itself. Normal float range only, so
-    // that neither over- nor underflow is involved.
+    // the 14th digit, 5e-14 of its size: less than 453 units in the last place of the double.
+    // Unless a rounding point between two floats lies that close, the text reads as the same
+    // float as the number itself. In the normal float range the floats are the doubles whose
+    // 29 low mantissa bits are 0, and the rounding points those whose low bits read 2^28; the
+    // range also keeps over- and underflow out.
     const double size = std::fabs(number);
     if (size >= 0x1p-125 && size <= 0x1p127) {
-        const float nearest = static_cast<float>(size);
-        const double here = static_cast<double>(nearest);
-        const double below = (here + static_cast<double>(NextDown(nearest))) / 2;
-        const double above = (here + static_cast<double>(NextUp(nearest))) / 2;
-        const double margin = size * 1e-13;
-        if (size - below > margin && above - size > margin)
-            return number < 0 ? -nearest : nearest;
+        const std::uint64_t low =
+            std::bit_cast<std::uint64_t>(size) & ((std::uint64_t{1} << 29) - 1);
+        const std::uint64_t point = std::uint64_t{1} << 28;
+        const std::uint64_t distance = low > point ? low - point : point - low;
+        if (distance > 1024)
+            return static_cast<float>(number);
     }
     char text[32];
     return StringToFloat(

@@ -200,5 +200,12 @@ TEST(ScriptResultToFloat, ReadsAsTheEnginesText) {
             (static_cast<double>(w) + static_cast<double>(std::nextafter(w, INFINITY))) / 2;
         check(mid);
         check(mid * (1.0 + (static_cast<double>(random() % 200) - 100.0) * 1e-15));
+        // Either side of the distance from a rounding point, in units of the double's last
+        // place, beyond which the number itself is read.
+        for (const std::int64_t units : {400, 452, 453, 460, 1000, 1024, 1025, 1100}) {
+            const auto bits = static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(mid));
+            check(std::bit_cast<double>(static_cast<std::uint64_t>(bits + units)));
+            check(std::bit_cast<double>(static_cast<std::uint64_t>(bits - units)));
+        }
     }
 }
