@@ -9,15 +9,6 @@ namespace {
 long long NaturalWidth(const GUI_Image& s) {
     return static_cast<long long>(s.W(0)) + s.W(1) + s.W(2);
 }
-int ToInt(long long v) {
-    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
-}
-int ImageWidth(const std::shared_ptr<TImage>& image) {
-    return image ? image->width : 0;
-}
-int ImageHeight(const std::shared_ptr<TImage>& image) {
-    return image ? image->height : 0;
-}
 
 // Width of the button at the box's right end: its side margins and the turned arrow.
 int ButtonWidth(const GUI_Combobox& box) {

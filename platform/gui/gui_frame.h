@@ -2,6 +2,9 @@
 // gadget under the mouse, the opened list, the clip stack and the event queue.
 #pragma once
 
+#include <algorithm>
+#include <climits>
+#include <memory>
 #include <vector>
 
 #include "platform/gui/gui.h"
@@ -15,6 +18,18 @@ constexpr GuiColour kTextColour{226, 228, 232};
 constexpr GuiColour kSelectedTextColour{24, 26, 30};
 constexpr GuiColour kTipBack{34, 37, 43};
 constexpr GuiColour kTipBorder{112, 118, 128};
+
+// A 64-bit geometry result limited to the int range; the width and height of an image that may
+// be missing.
+inline int ToInt(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+inline int ImageWidth(const std::shared_ptr<TImage>& image) {
+    return image ? image->width : 0;
+}
+inline int ImageHeight(const std::shared_ptr<TImage>& image) {
+    return image ? image->height : 0;
+}
 
 struct GuiRect {
     float x = 0, y = 0, w = 0, h = 0;

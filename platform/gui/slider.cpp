@@ -7,15 +7,6 @@
 #include "platform/gui/gui_frame.h"
 
 namespace {
-int ToInt(long long v) {
-    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
-}
-int ImageWidth(const std::shared_ptr<TImage>& image) {
-    return image ? image->width : 0;
-}
-int ImageHeight(const std::shared_ptr<TImage>& image) {
-    return image ? image->height : 0;
-}
 
 // The slider's geometry along its axis (x for a horizontal slider) and across it.
 struct SliderAxes {
