@@ -11,7 +11,7 @@ cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs" -L unit)
 # Each end-to-end test runs the real program in its own X server; a few at a time keep their
 # frame loops and sound devices running at speed.
-(cd build && ctest --output-on-failure -j3 -L e2e --repeat until-pass:2)
+(cd build && ctest --output-on-failure -j3 -L e2e)
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DORAVINE_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"

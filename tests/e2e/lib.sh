@@ -63,11 +63,12 @@ e2e_wait_for() {
     done
 }
 
-# A private X server on a display it picks itself; sets DISPLAY.
+# A private X server on a display it picks itself; sets DISPLAY. Extra arguments go to Xvfb
+# (for example "-fp DIR" for a server without the core fonts).
 e2e_start_xvfb() {
     local displayfile="$E2E_TMP/display"
     : >"$displayfile"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$displayfile" \
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset "$@" 3>"$displayfile" \
         >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     e2e_wait_for 20 test -s "$displayfile" || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
@@ -195,7 +196,9 @@ e2e_close_request() {
 e2e_pause_program() { kill -STOP "$E2E_PID"; }
 e2e_resume_program() { kill -CONT "$E2E_PID"; }
 
-# A click at window coordinates: move, a short rest, press, hold about 150 ms, release.
+# A click at window coordinates: move, a short rest, press, hold about 150 ms, release, rest.
+# The widget kit judges a click where the mouse is in the frame that sees the release, so the
+# mouse stays put for a few frames after it: a move right after the release could lose the click.
 e2e_click() {
     local window=$1 x=$2 y=$3 button=${4:-1}
     xdotool mousemove --window "$window" "$x" "$y"
@@ -203,6 +206,7 @@ e2e_click() {
     xdotool mousedown "$button"
     sleep 0.15
     xdotool mouseup "$button"
+    sleep 0.1
 }
 
 # The whole screen as an 8-bit image (PNG or PPM by the file's extension).

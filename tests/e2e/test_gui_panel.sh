@@ -71,6 +71,7 @@ for x in 100 85 70 60; do
 done
 sleep 0.1
 xdotool mouseup 1
+sleep 0.1
 wait_pixel 59 19 "$THUMB_OVER"
 xdotool mousemove --window "$WINDOW" 500 600
 wait_pixel 59 19 "$THUMB"
