@@ -55,7 +55,8 @@ class TFont {
     virtual float TextWidth(std::string_view text) const = 0;
     virtual float TextHeight() const = 0;
 };
-// Null when the file cannot be read. style flag 4: smooth (filtered) glyphs.
+// Null, with a console line naming the file and FreeType's reason, when the file cannot be read
+// or a printable character that it maps cannot be rendered. style flag 4: smooth (filtered) glyphs.
 std::shared_ptr<TFont> LoadFontFile(const std::string& path, int size, int style);
 // Null selects the built-in 8 x 16 font.
 void SetImageFont(std::shared_ptr<TFont> font);

@@ -2,11 +2,19 @@
 // once, into one atlas image; drawing and measuring read only that atlas and the advances.
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_FONT_FORMATS_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
+#include <string_view>
 
+#include "base/console.h"
 #include "platform/fs/files.h"
+#include "platform/gfx/freetype_errors.h"
 #include "platform/gfx/glyph_font.h"
 
 namespace {
@@ -73,8 +81,8 @@ class TrueTypeFont final : public TGlyphFont {
 
     const TImage& Atlas() const override { return *atlas; }
 
-    // Renders every glyph; false when the face has no usable size.
-    bool Build(FT_Face face, int size, int style);
+    // Renders every glyph; the reason when the face cannot draw text at that size.
+    std::optional<std::string> Build(FT_Face face, int size, int style);
 
   private:
     // Characters without a glyph of their own take the space's advance.
@@ -89,9 +97,31 @@ class TrueTypeFont final : public TGlyphFont {
     std::shared_ptr<TImage> atlas;
 };
 
-bool TrueTypeFont::Build(FT_Face face, int size, int style) {
-    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0)
-        return false;
+// Why a glyph that should show ink rendered none. FreeType still opens a face whose glyph table
+// runs past the end of a cut-short file: it drops the table and loads every glyph empty without
+// an error, so the reason is asked of the table itself.
+std::string EmptyGlyphReason(FT_Face face) {
+    const char* format = FT_Get_Font_Format(face);
+    if (format && std::string_view(format) == "TrueType") {
+        FT_ULong length = 0;
+        const FT_Error error = FT_Load_Sfnt_Table(face, TTAG_glyf, 0, nullptr, &length);
+        if (error != 0)
+            return "glyf: " + FreeTypeErrorText(error);
+    }
+    return "no outline";
+}
+
+std::string Quoted(int c) {
+    return "'" + std::string(1, static_cast<char>(c)) + "'";
+}
+
+// A face that cannot draw the program's texts must not pass for a font: every printable
+// character the face maps is loaded and rendered, and the first one that fails to load, or that
+// is visible ('!' to '~') yet renders no pixels, makes the whole font unusable. Characters the
+// face does not map take its missing-glyph shape, as in any font, and decide nothing.
+std::optional<std::string> TrueTypeFont::Build(FT_Face face, int size, int style) {
+    if (const FT_Error error = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)))
+        return "size " + std::to_string(size) + ": " + FreeTypeErrorText(error);
     // Whole pixels: the ascender rounded up, the descender down, so every glyph fits the cell.
     const long ascender = (face->size->metrics.ascender + 63) >> 6;
     const long descender = face->size->metrics.descender >> 6;
@@ -101,14 +131,21 @@ bool TrueTypeFont::Build(FT_Face face, int size, int style) {
     int penX = Padding, penY = Padding, rowHeight = 0;
     for (int c = FirstChar; c <= LastChar; ++c) {
         Glyph& glyph = glyphs[c - FirstChar];
-        if (FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER) != 0)
+        const bool mapped = FT_Get_Char_Index(face, static_cast<FT_ULong>(c)) != 0;
+        if (const FT_Error error = FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER)) {
+            if (mapped)
+                return Quoted(c) + ": " + FreeTypeErrorText(error);
             continue;
+        }
         const FT_GlyphSlot slot = face->glyph;
         glyph.advance = static_cast<float>((slot->advance.x + 32) >> 6);
         Bitmap& bitmap = bitmaps[c - FirstChar];
         bitmap = CopyBitmap(slot->bitmap);
-        if (bitmap.width == 0 || bitmap.height == 0)
+        if (bitmap.width == 0 || bitmap.height == 0) {
+            if (mapped && c != ' ')
+                return Quoted(c) + " renders nothing (" + EmptyGlyphReason(face) + ")";
             continue;
+        }
         if (penX + bitmap.width + Padding > AtlasWidth) {
             penX = Padding;
             penY += rowHeight + Padding;
@@ -145,7 +182,7 @@ bool TrueTypeFont::Build(FT_Face face, int size, int style) {
             }
     }
     EndImageWrite(*atlas);
-    return true;
+    return std::nullopt;
 }
 
 FT_Library Library() {
@@ -161,16 +198,22 @@ FT_Library Library() {
 } // namespace
 
 std::shared_ptr<TFont> LoadFontFile(const std::string& path, int size, int style) {
+    const auto refuse = [&path](const std::string& reason) {
+        PrintLine("FONT: " + path + ": " + reason);
+        return nullptr;
+    };
     FT_Library library = Library();
-    if (!library || size <= 0)
-        return nullptr;
+    if (!library)
+        return refuse("FreeType did not start");
+    if (size <= 0)
+        return refuse("size " + std::to_string(size) + " is no pixel size");
     FT_Face face = nullptr;
-    if (FT_New_Face(library, NormalisePath(path).c_str(), 0, &face) != 0)
-        return nullptr;
+    if (const FT_Error error = FT_New_Face(library, NormalisePath(path).c_str(), 0, &face))
+        return refuse(FreeTypeErrorText(error));
     auto font = std::make_shared<TrueTypeFont>();
-    const bool built = font->Build(face, size, style);
+    const std::optional<std::string> failure = font->Build(face, size, style);
     FT_Done_Face(face);
-    if (!built)
-        return nullptr;
+    if (failure)
+        return refuse(*failure);
     return font;
 }

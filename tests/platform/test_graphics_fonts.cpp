@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/gfx/builtin_font.h"
 #include "platform/gfx/glyph_font.h"
@@ -13,6 +17,8 @@ namespace {
 
 const char* const LiberationSans =
     "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+// The widget font as the build places it beside the program.
+const char* const WidgetFont = ORAVINE_RUN_DATA_DIR "/ProggyCleanSZBP.TTF";
 
 bool GlyphIsBlank(int glyph) {
     return std::all_of(std::begin(BuiltinFontRows[glyph]), std::end(BuiltinFontRows[glyph]),
@@ -133,12 +139,126 @@ TEST(TrueTypeFont, StyleFlagFourMakesSmoothGlyphs) {
     }
 }
 
-TEST(TrueTypeFont, UnreadableFilesGiveNoFont) {
-    const std::string notAFont = std::string(ORAVINE_TEST_DIR) + "/test_graphics_fonts.cpp";
-    EXPECT_EQ(LoadFontFile("/nonexistent/ProggyCleanSZBP.TTF", 16, 5), nullptr);
-    EXPECT_EQ(LoadFontFile("", 16, 5), nullptr);
-    EXPECT_EQ(LoadFontFile(notAFont, 16, 5), nullptr);
-    EXPECT_EQ(LoadFontFile(LiberationSans, 0, 5), nullptr);
+// LoadFontFile's font and the console lines it wrote.
+std::pair<std::shared_ptr<TFont>, std::string> LoadAndListen(const std::string& path, int size) {
+    ::testing::internal::CaptureStdout();
+    auto font = LoadFontFile(path, size, 5);
+    return {font, ::testing::internal::GetCapturedStdout()};
+}
+
+TEST(TrueTypeFont, UnreadableFilesGiveNoFontAndSayWhy) {
+    const std::string notAFont =
+        std::string(ORAVINE_TEST_DIR) + "/platform/test_graphics_fonts.cpp";
+    const struct {
+        std::string path;
+        int size;
+        std::string reason;
+    } cases[] = {
+        {"/nonexistent/ProggyCleanSZBP.TTF", 16, "cannot open resource"},
+        {"", 16, "cannot open resource"},
+        {notAFont, 16, "unknown file format"},
+        {LiberationSans, 0, "size 0 is no pixel size"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto [font, console] = LoadAndListen(c.path, c.size);
+        EXPECT_EQ(font, nullptr);
+        EXPECT_EQ(console, "FONT: " + c.path + ": " + c.reason + "\n");
+    }
+}
+
+// Cut-short copies of the widget font in a scratch folder.
+class DamagedFont : public ::testing::Test {
+  protected:
+    struct Table {
+        std::size_t offset = 0, length = 0;
+    };
+
+    void SetUp() override {
+        std::ifstream in(WidgetFont, std::ios::binary);
+        ASSERT_TRUE(in) << "no widget font at " << WidgetFont;
+        font_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "oravine_font_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    // Where a table lies in the font, from its table directory (big-endian records of tag,
+    // checksum, offset and length after a 12-byte header).
+    Table Find(const char tag[4]) const {
+        const auto number = [this](std::size_t at, int bytes) {
+            std::size_t value = 0;
+            for (int i = 0; i < bytes; ++i)
+                value = value << 8 | static_cast<unsigned char>(font_.at(at + i));
+            return value;
+        };
+        const std::size_t tables = number(4, 2);
+        for (std::size_t i = 0; i < tables; ++i) {
+            const std::size_t record = 12 + 16 * i;
+            if (font_.compare(record, 4, tag, 4) == 0)
+                return {number(record + 8, 4), number(record + 12, 4)};
+        }
+        ADD_FAILURE() << "the widget font has no " << std::string(tag, 4) << " table";
+        return {};
+    }
+
+    // The first bytes of the widget font as a file of the widget font's name.
+    std::string CutCopy(std::size_t bytes) const {
+        const std::string path = dir_ + "/ProggyCleanSZBP.TTF";
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(font_.data(), static_cast<std::streamsize>(std::min(bytes, font_.size())));
+        return path;
+    }
+
+    std::string font_;
+    std::string dir_;
+};
+
+constexpr const char* kNoGlyphTable = "'!' renders nothing (glyf: SFNT font table missing)";
+
+// FreeType drops a table that runs past the end of the file. Without the locations it refuses
+// the face; without the glyph table it opens the face and loads every glyph empty, which must
+// count as no font. A copy cut after the glyph table still draws every character.
+TEST_F(DamagedFont, CutShortCopiesThatCannotDrawGiveNoFontAndSayWhy) {
+    const Table glyf = Find("glyf");
+    const Table loca = Find("loca");
+    ASSERT_GT(glyf.length, 0u);
+    const struct {
+        const char* where;
+        std::size_t bytes;
+        const char* reason; // null: the font loads
+    } cases[] = {
+        {"the whole file", font_.size(), nullptr},
+        {"after the glyph table", glyf.offset + glyf.length, nullptr},
+        {"at 205,000 bytes", 205000, kNoGlyphTable},
+        {"inside the glyph table", glyf.offset + glyf.length / 2, kNoGlyphTable},
+        {"at the glyph table's start", glyf.offset, kNoGlyphTable},
+        {"inside the locations", loca.offset + loca.length / 2, "locations (loca) table missing"},
+        {"inside the header", 100, "unknown file format"},
+        {"empty", 0, "unknown file format"},
+    };
+    ASSERT_TRUE(glyf.offset < 205000u && glyf.offset + glyf.length > 205000u)
+        << "205,000 bytes no longer cut the glyph table";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.where) + ", " + std::to_string(c.bytes) + " bytes");
+        const std::string path = CutCopy(c.bytes);
+        const auto [font, console] = LoadAndListen(path, 16);
+        if (!c.reason) {
+            ASSERT_NE(font, nullptr) << console;
+            EXPECT_EQ(console, "");
+            // Drawn with the whole file's glyphs and advances.
+            const auto whole = LoadFontFile(WidgetFont, 16, 5);
+            EXPECT_EQ(font->TextWidth("Filters: Ag~"), whole->TextWidth("Filters: Ag~"));
+            std::vector<GlyphBox> boxes;
+            dynamic_cast<const TGlyphFont&>(*font).Layout("Filters:", boxes);
+            EXPECT_EQ(boxes.size(), 8u);
+            continue;
+        }
+        EXPECT_EQ(font, nullptr);
+        EXPECT_EQ(console, "FONT: " + path + ": " + c.reason + "\n");
+    }
 }
 
 } // namespace
