@@ -1,6 +1,6 @@
 -- Biquad high-pass (bilinear transform of s^2 / (s^2 + s/Q + 1)), transposed direct form II.
---filtername=Biquad high-pass
---extra=12 dB/oct, resonance sets Q
+--filtername=Biquad HP
+--extra=High-pass 12 dB/oct, res: Q
 local sin, cos, pi, min, max, tonumber = math.sin, math.cos, math.pi, math.min, math.max, tonumber
 
 local b0, b1, b2, a1, a2 = 1, 0, 0, 0, 0 -- coefficients, normalised by a0

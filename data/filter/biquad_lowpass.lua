@@ -1,7 +1,7 @@
 -- Biquad low-pass (second order, bilinear transform of 1 / (s^2 + s/Q + 1)), transposed direct
 -- form II: y = b0 x + s1; s1 = b1 x - a1 y + s2; s2 = b2 x - a2 y.
---filtername=Biquad low-pass
---extra=12 dB/oct, resonance sets Q
+--filtername=Biquad LP
+--extra=Low-pass 12 dB/oct, res: Q
 local sin, cos, pi, min, max, tonumber = math.sin, math.cos, math.pi, math.min, math.max, tonumber
 
 local b0, b1, b2, a1, a2 = 1, 0, 0, 0, 0 -- coefficients, normalised by a0

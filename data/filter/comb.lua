@@ -1,7 +1,7 @@
 -- Feedback comb: y[n] = x[n] + g * y[n - D]. The delay D is one period of the cutoff frequency
 -- (20 Hz to 8 kHz), the feedback g comes from the resonance.
---filtername=Feedback comb
---extra=Cutoff: pitch, res: feedback
+--filtername=Comb
+--extra=Feedback comb, cutoff: pitch
 local floor, min, max, tonumber = math.floor, math.min, math.max, tonumber
 
 local SIZE = 4096           -- ring buffer of past outputs, longer than the longest delay

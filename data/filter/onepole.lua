@@ -1,6 +1,6 @@
 -- One-pole low-pass: y[n] = y[n-1] + a * (x[n] - y[n-1]), a = 1 - e^(-2 pi fc / fs).
---filtername=One-pole low-pass
---extra=Gentle 6 dB per octave slope
+--filtername=One-pole LP
+--extra=Low-pass, gentle 6 dB/oct
 local exp, pi, max, tonumber = math.exp, math.pi, math.max, tonumber
 
 local a = 1 -- coefficient

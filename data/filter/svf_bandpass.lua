@@ -1,7 +1,7 @@
 -- State-variable band-pass, trapezoidal integrators (two integrator states ic1, ic2):
 -- g = tan(pi fc / fs), k = 1/Q; the band output scaled by k has a gain of 1 at fc.
---filtername=State-variable band
---extra=Band-pass, resonance narrows
+--filtername=SVF BP
+--extra=SVF band-pass, res narrows
 local tan, pi, min, max, tonumber = math.tan, math.pi, math.min, math.max, tonumber
 
 local k, a1, a2, a3 = 1.4142, 1, 0, 0 -- damping and the solved loop's coefficients

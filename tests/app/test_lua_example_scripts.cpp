@@ -87,8 +87,8 @@ class ExampleScriptTest : public ScriptFolderTest {
 
 TEST_F(ExampleScriptTest, AllLoadUnderTheirNames) {
     EXPECT_EQ(Keys(FilterMap),
-              (std::vector<std::string>{"Biquad high-pass", "Biquad low-pass", "Bit crusher",
-                                        "Feedback comb", "One-pole low-pass", "State-variable band",
+              (std::vector<std::string>{"Biquad HP", "Biquad LP", "Bit crusher",
+                                        "Comb", "One-pole LP", "SVF BP",
                                         "Wave folder"}));
     EXPECT_EQ(Keys(OscMap),
               (std::vector<std::string>{"FM pair", "Plucked string", "Pulse width", "Saw stack"}));
@@ -113,7 +113,7 @@ TEST_F(ExampleScriptTest, LowPassesPassDcAndCutNyquist) {
     const struct {
         const char* name;
         float nyquist; // largest gain at Nyquist
-    } cases[] = {{"One-pole low-pass", 0.2f}, {"Biquad low-pass", 1e-3f}};
+    } cases[] = {{"One-pole LP", 0.2f}, {"Biquad LP", 1e-3f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_NEAR(Settled(Filter(c.name, 0.1f, 0.0f), 4000, Dc), 1.0f, 1e-4f);
@@ -122,12 +122,12 @@ TEST_F(ExampleScriptTest, LowPassesPassDcAndCutNyquist) {
 }
 
 TEST_F(ExampleScriptTest, HighPassCutsDcAndPassesNyquist) {
-    EXPECT_LT(Settled(Filter("Biquad high-pass", 0.1f, 0.0f), 4000, Dc), 1e-4f);
-    EXPECT_NEAR(Settled(Filter("Biquad high-pass", 0.1f, 0.0f), 4000, Nyquist), 1.0f, 1e-3f);
+    EXPECT_LT(Settled(Filter("Biquad HP", 0.1f, 0.0f), 4000, Dc), 1e-4f);
+    EXPECT_NEAR(Settled(Filter("Biquad HP", 0.1f, 0.0f), 4000, Nyquist), 1.0f, 1e-3f);
 }
 
 TEST_F(ExampleScriptTest, BandPassPeaksAtTheCutoff) {
-    tLuaFilter& svf = Filter("State-variable band", 0.05f, 0.3f); // 1102.5 Hz
+    tLuaFilter& svf = Filter("SVF BP", 0.05f, 0.3f); // 1102.5 Hz
     EXPECT_LT(Settled(svf, 8000, Dc), 1e-3f);
     EXPECT_LT(Settled(svf, 8000, Nyquist), 1e-3f);
     const auto centre = [](int i) {
@@ -141,7 +141,7 @@ TEST_F(ExampleScriptTest, BandPassPeaksAtTheCutoff) {
 }
 
 TEST_F(ExampleScriptTest, CombEchoesEveryPeriodOfTheCutoff) {
-    tLuaFilter& comb = Filter("Feedback comb", 0.02f, 0.5f); // 441 Hz: 100 samples, g = 0.475
+    tLuaFilter& comb = Filter("Comb", 0.02f, 0.5f); // 441 Hz: 100 samples, g = 0.475
     for (int i = 0; i < 5000; ++i)
         comb.Process(0.0f);
     for (int i = 0; i <= 300; ++i) {
