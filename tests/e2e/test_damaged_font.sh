@@ -1,0 +1,68 @@
+#!/bin/bash
+# A widget font cut short, whose glyph table runs past the end of the file: a console line names
+# the file and FreeType's reason, and the panel's texts show in the built-in font, pixel for pixel
+# as they do when there is no font file at all.
+source "$(dirname "$0")/lib.sh"
+PROGRAM=$(realpath "$1")
+DATA=$(realpath "$(dirname "$PROGRAM")/data")
+FONT="$DATA/ProggyCleanSZBP.TTF"
+[ -s "$FONT" ] || e2e_fail "no widget font at $FONT"
+
+# The kit's text colour (platform/gui/gui_frame.h); the built-in font draws it unblended.
+TEXT="226,228,232"
+# The "Filters:" label: pnlFilter at 722, 1 with its skin margins of 2, the label at 0, 1, 56 x 24.
+LABEL="724 4 56 24"
+
+# A program folder of its own: the program, the data beside it, and no font.
+make_folder() {
+    local folder=$1 item
+    mkdir -p "$folder/data"
+    cp "$PROGRAM" "$folder/oravine"
+    for item in filter osc Skin2 muzak.ogg; do
+        ln -s "$DATA/$item" "$folder/data/$item"
+    done
+}
+
+label_has_text() {
+    e2e_window_shot "$WINDOW" "$SHOT" &&
+        [ "$(e2e_count_colour "$SHOT" $LABEL "$TEXT")" -ge 20 ]
+}
+
+# Runs the folder's program until its label shows text, checks its console line (the start of it
+# when a reason is not given whole) and keeps the two panels' pixels.
+run_and_shoot() {
+    local folder=$1 line=$2 whole=$3 name=$4
+    e2e_start_program "$folder/oravine"
+    WINDOW=$(e2e_wait_main_window 30)
+    e2e_wait_line "Starting!" 30
+    if [ "$whole" = whole ]; then
+        e2e_has_line "$line" || e2e_fail "no console line \"$line\""
+    else
+        e2e_has_line_starting "$line" || e2e_fail "no console line starting \"$line\""
+    fi
+    SHOT="$E2E_TMP/$name.png"
+    e2e_wait_for 10 label_has_text || e2e_fail "\"Filters:\" shows no text ($name)"
+    convert "$SHOT" -crop 200x199+0+1 +repage "$E2E_TMP/$name-left.png"
+    convert "$SHOT" -crop 293x200+722+1 +repage "$E2E_TMP/$name-right.png"
+    e2e_stop_process "$E2E_PID"
+    E2E_PID=""
+}
+
+e2e_start_xvfb
+
+CUT="$E2E_TMP/cut"
+make_folder "$CUT"
+head -c 205000 "$FONT" >"$CUT/data/ProggyCleanSZBP.TTF"
+run_and_shoot "$CUT" "FONT: $CUT\\data\\ProggyCleanSZBP.TTF: '!' renders nothing (" part cut
+
+MISSING="$E2E_TMP/missing"
+make_folder "$MISSING"
+run_and_shoot "$MISSING" "FONT: $MISSING\\data\\ProggyCleanSZBP.TTF: cannot open resource" whole \
+    missing
+
+for side in left right; do
+    differ=$(compare -metric AE "$E2E_TMP/cut-$side.png" "$E2E_TMP/missing-$side.png" null: 2>&1 ||
+        true)
+    [ "$differ" = 0 ] || e2e_fail "the $side panel differs from the run without a font: $differ pixels"
+done
+e2e_log "both panels drawn in the built-in font, as without a font file"
