@@ -17,7 +17,6 @@
 #include "platform/gfx/recording_backend.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/gui_frame.h"
-#include "platform/script/script.h"
 #include "units/control_values.h"
 
 namespace {
@@ -116,9 +115,9 @@ TEST_F(ExampleScriptNames, EveryShippedScriptIsListed) {
     }
 }
 
-// Each name is drawn twice while its list is open with it selected: in the closed box and in its
-// row. Both are cut at the kit's clip, which the skin's margins, the drop-down button and the
-// scroll bar narrow; the text must end inside it.
+// Each name is drawn at least twice while its list is open with it selected: in the closed box and
+// in its row. Both are cut at the kit's clip, which the skin's margins, the drop-down button and
+// the scroll bar narrow; the text must end inside it.
 TEST_F(ExampleScriptNames, EachNameShowsWholeInItsList) {
     for (int list = 0; list < 2; ++list) {
         const auto box = GUI::GetGadgetAs<GUI_Combobox>(kLists[list].list);

@@ -87,9 +87,8 @@ class ExampleScriptTest : public ScriptFolderTest {
 
 TEST_F(ExampleScriptTest, AllLoadUnderTheirNames) {
     EXPECT_EQ(Keys(FilterMap),
-              (std::vector<std::string>{"Biquad HP", "Biquad LP", "Bit crusher",
-                                        "Comb", "One-pole LP", "SVF BP",
-                                        "Wave folder"}));
+              (std::vector<std::string>{"Biquad HP", "Biquad LP", "Bit crusher", "Comb",
+                                        "One-pole LP", "SVF BP", "Wave folder"}));
     EXPECT_EQ(Keys(OscMap),
               (std::vector<std::string>{"FM pair", "Plucked string", "Pulse width", "Saw stack"}));
     for (int i = 1; i < filters->dropList->ItemCount(); ++i) {
