@@ -1,4 +1,5 @@
-// HardClip of a 32-bit sample, rounded back to 32 bits, with a short path for the usual case.
+// HardClip of a 32-bit sample, rounded back to 32 bits, with a short path for the usual case;
+// and ChainHardClip, the form the sample chain clips with, which also stops infinities and NaN.
 #pragma once
 
 #include <cmath>
@@ -13,4 +14,15 @@ inline float HardClipToFloat(float x) {
     if (magnitude <= 1.0f && magnitude >= 0x1p-29f)
         return x;
     return static_cast<float>(HardClip(static_cast<double>(x)));
+}
+
+// HardClip's arithmetic turns +-inf into NaN (inf - inf), and a NaN that reaches a unit's state
+// stays there for good, silencing the chain until a restart. So the chain's clip points limit
+// infinities to +-1 and turn NaN into 0. HardClip's result is NaN exactly when its input is not
+// finite, so finite samples keep its figures bit for bit and pay one test that never fires.
+inline float ChainHardClip(float x) {
+    const float clipped = HardClipToFloat(x);
+    if (std::isnan(clipped)) [[unlikely]]
+        return x > 0.0f ? 1.0f : x < 0.0f ? -1.0f : 0.0f;
+    return clipped;
 }

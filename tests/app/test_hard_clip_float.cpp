@@ -1,4 +1,5 @@
-// The short path of HardClipToFloat gives HardClip's result bit for bit.
+// The short path of HardClipToFloat gives HardClip's result bit for bit; ChainHardClip gives it
+// too for every finite sample and limits infinities and NaN.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -62,6 +63,55 @@ TEST(HardClipToFloatTest, AgreesWithHardClipAcrossAllMagnitudes) {
         ExpectSameAsHardClip(FromBits(static_cast<std::uint32_t>(b)));
         if (HasFailure())
             return;
+    }
+}
+
+TEST(ChainHardClipTest, InfinitiesGiveOneAndNaNGivesZero) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float quiet = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        float x;
+        float expected;
+    } cases[] = {
+        {"+inf", inf, 1.0f},
+        {"-inf", -inf, -1.0f},
+        {"quiet NaN", quiet, 0.0f},
+        {"negative quiet NaN", -quiet, 0.0f},
+        {"signalling NaN", std::numeric_limits<float>::signaling_NaN(), 0.0f},
+        {"NaN with a payload", FromBits(0x7fc12345u), 0.0f},
+        {"negative NaN with a payload", FromBits(0xff812345u), 0.0f},
+    };
+    for (const auto& c : cases) {
+        const float got = ChainHardClip(c.x);
+        EXPECT_EQ(Bits(got), Bits(c.expected)) << c.name << " (bits " << std::hex << Bits(c.x)
+                                               << "): got " << got << ", want " << c.expected;
+    }
+}
+
+TEST(ChainHardClipTest, FiniteSamplesKeepHardClipsFigures) {
+    // Beyond 2^53, x + 1 and x - 1 round to x itself, so the formula gives 0 there, as it does
+    // for the tiny values.
+    const struct {
+        float x;
+        float expected;
+    } figures[] = {{0.25f, 0.25f}, {2.0f, 1.0f},   {-3.0f, -1.0f},  {1.0f, 1.0f},
+                   {-1.0f, -1.0f}, {1e-17f, 0.0f}, {-1e-17f, 0.0f}, {1.25f * 0.96f, 1.0f},
+                   {1e38f, 0.0f},  {-1e38f, 0.0f}};
+    for (const auto& f : figures) {
+        const float got = ChainHardClip(f.x);
+        EXPECT_EQ(Bits(got), Bits(f.expected))
+            << "x = " << f.x << ": got " << got << ", want " << f.expected;
+    }
+    // The same million patterns as above: every finite one bit for bit as HardClip gives it.
+    for (std::uint64_t b = 0; b < (1ull << 32); b += 4093) {
+        const float x = FromBits(static_cast<std::uint32_t>(b));
+        if (!std::isfinite(x))
+            continue;
+        const float want = static_cast<float>(HardClip(static_cast<double>(x)));
+        const float got = ChainHardClip(x);
+        ASSERT_EQ(Bits(got), Bits(want)) << "x = " << x << " (bits " << std::hex << Bits(x)
+                                         << "): got " << got << ", want " << want;
     }
 }
 
