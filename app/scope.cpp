@@ -2,6 +2,7 @@
 // copy of the signal, between two guide lines, and the frame's text lines at the top left.
 #include "app/scope.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -10,13 +11,22 @@
 #include "platform/gfx/graphics.h"
 #include "units/filter_karlson.h"
 
+namespace {
+
+std::shared_ptr<tFilter> MakeScopeSmoother() {
+    auto smoother = std::make_shared<tFilterKarlson1>();
+    smoother->Init(0.9f, 0.001f);
+    return smoother;
+}
+
+} // namespace
+
 void DrawScope() {
     // Made once; its state runs on from frame to frame, fed every frame even when the block
     // has not changed.
     static std::shared_ptr<tFilter> ScopeSmoother;
     if (!ScopeSmoother) {
-        ScopeSmoother = std::make_shared<tFilterKarlson1>();
-        ScopeSmoother->Init(0.9f, 0.001f);
+        ScopeSmoother = MakeScopeSmoother();
     }
 
     SetDrawAlpha(1.0f);
@@ -44,6 +54,11 @@ void DrawScope() {
         for (int i = 2; i <= 2047; ++i) {
             const float s = block[i];
             const float smoothed = ScopeSmoother->Process(s);
+            // An infinity or NaN, fed in or left in the state, would stay in the smoother for
+            // good and no later block could trigger; a fresh one starts over from rest.
+            if (!std::isfinite(smoothed)) {
+                ScopeSmoother = MakeScopeSmoother();
+            }
             float column = 0.0f;
             if (previousSmoothed < 0.0f && smoothed > 0.0f && count == 0) {
                 column = 1.0f;

@@ -39,10 +39,10 @@ inline float MakeSample() {
             MusicPos = index + 1 == length ? 0 : index + 1;
         }
     } else {
-        s = HardClipToFloat(OscFunction(OscPhase, OscFreq));
+        s = ChainHardClip(OscFunction(OscPhase, OscFreq));
     }
     const float y = ClipFunction(s) * G::Vol;
-    return HardClipToFloat(y);
+    return ChainHardClip(y);
 }
 
 } // namespace
@@ -82,9 +82,11 @@ void tSoundStreamRL::Update() {
     c = 0;
     for (int i = 0; i < BUFFERSIZE; ++i) {
         float x = MakeSample();
-        x = HardClipToFloat(unit->Process(x));
+        // A unit may give an infinity or NaN (a script can); the clip keeps it out of the DC
+        // filter's state and out of the block.
+        x = ChainHardClip(unit->Process(x));
         if (G::useDCf != 0)
-            x = HardClipToFloat(dc1 ? dc1->tFilterDC1::Process(x) : dc->Process(x));
+            x = ChainHardClip(dc1 ? dc1->tFilterDC1::Process(x) : dc->Process(x));
         a_writebuff[static_cast<std::size_t>(i)] = x * 0.5f;
         // Only at i = 0: the analysis sees the new first sample and the rest of the last block.
         if (c % specLength == 0) {

@@ -1,9 +1,11 @@
 // The scope against the recording back end: guide lines, the triggered trace (columns, heights,
-// the trigger rule and the smoother that runs on across frames) and the text lines.
+// the trigger rule, the smoother that runs on across frames and starts over after a non-finite
+// value) and the text lines.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -212,6 +214,47 @@ TEST_F(ScopeTest, SampleTwoIsNeverTheTrigger) {
 
     Draw(positive);
     ExpectTrace(positive, -1);
+}
+
+TEST_F(ScopeTest, AfterAnInfinityOrNaNTheNextBlockTriggersAsFromRest) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        Block block;
+    };
+    std::vector<Case> cases(4);
+    cases[0].name = "a block of NaN";
+    cases[0].block.fill(nan);
+    // Otherwise zeros, which leave a smoother that starts over at rest where it was.
+    cases[1].name = "NaN at the first drawn sample";
+    cases[1].block.fill(0.0f);
+    cases[1].block[2] = nan;
+    cases[2].name = "-inf in the middle";
+    cases[2].block.fill(0.0f);
+    cases[2].block[1000] = -inf;
+    cases[3].name = "+inf at the last sample";
+    cases[3].block.fill(0.0f);
+    cases[3].block[2047] = inf;
+
+    Block sine;
+    for (int i = 0; i < 2048; ++i) {
+        sine[i] = static_cast<float>(0.4 * std::sin(6.283185307179586 * (i + 10) / 100.0));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Draw(c.block);
+        reference = tFilterKarlson1{};
+        reference.Init(0.9f, 0.001f);
+        const int trigger = ReferenceTrigger(sine);
+        ASSERT_GE(trigger, 3);
+        Draw(sine);
+        ExpectTrace(sine, trigger);
+        // Back to rest for the next case.
+        Block zeros{};
+        Draw(zeros);
+        Draw(zeros);
+    }
 }
 
 TEST_F(ScopeTest, TextLinesSkipEmptyEntries) {

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "app/lua_filter.h"
 #include "app/sound_stream.h"
 #include "app/spectrum.h"
+#include "platform/script/script.h"
 #include "units/clips.h"
 #include "units/fast_sin.h"
 #include "units/filter_dc.h"
@@ -227,6 +229,27 @@ TEST_F(SoundStreamTest, SourceClipsTheOscillatorButNotTheMusic) {
     EXPECT_EQ(NextSample(), 1.0f);
 }
 
+// The source's two clip points: after the oscillator and after clip function times volume.
+TEST_F(SoundStreamTest, SourceClipsTurnInfinitiesIntoOneAndNaNIntoZero) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    static float sourceValue;
+    G::Vol = 1.0f;
+    OscFunction = [](float, float) { return sourceValue; };
+    const struct {
+        float value;
+        float expected;
+    } cases[] = {{inf, 1.0f}, {-inf, -1.0f}, {nan, 0.0f}, {-nan, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "value " << c.value);
+        sourceValue = c.value;
+        ClipFunction = [](float x) { return x * 0.5f; };
+        EXPECT_EQ(NextSample(), c.expected * 0.5f) << "from the oscillator";
+        ClipFunction = [](float) { return sourceValue; };
+        EXPECT_EQ(NextSample(), c.expected) << "from the clip function";
+    }
+}
+
 TEST_F(SoundStreamTest, MusicLoopRepeatsWithoutAGapAndResumesWhereItStopped) {
     G::Vol = 1.0f;
     G::PlayMusic = 1;
@@ -355,29 +378,69 @@ TEST_F(SoundStreamTest, MuteSetsOnlyTheMasterVolumeAndOnlyAtARefill) {
         ASSERT_EQ(v, 0.0f) << "muted again";
 }
 
-// A unit that gives NaN: the hard clips let it through and the block keeps it, while the
-// device plays 0 in its place. The first sample stays finite, so the analysis (which sees sample
-// 0 and the zeros of the empty buffer) is not handed a NaN.
-TEST_F(SoundStreamTest, ANaNFromTheUnitStaysInTheBlock) {
+// A unit that gives NaN: the clip behind it turns it into 0, so the block holds 0 where the
+// NaN came, the DC filter behind it is fed 0 and the rest of the block stays finite.
+TEST_F(SoundStreamTest, ANaNFromTheUnitBecomesZeroAtTheClipBehindIt) {
     struct NaNUnit : tFilter {
-        bool first = true;
+        int calls = 0;
         float Process(float x) override {
-            const bool wasFirst = first;
-            first = false;
-            return wasFirst ? x : std::numeric_limits<float>::quiet_NaN();
+            return ++calls % 2 == 0 ? std::numeric_limits<float>::quiet_NaN() : x;
         }
     };
+    // The same chain with 0 where the NaN came out.
+    struct ZeroUnit : tFilter {
+        int calls = 0;
+        float Process(float x) override { return ++calls % 2 == 0 ? 0.0f : x; }
+    };
     CurrentFilter = std::make_shared<NaNUnit>();
-    G::useDCf = 1;
     MakeStream();
-    stream->Update();
-    EXPECT_FALSE(std::isnan(stream->a_writebuff[0]));
-    for (std::size_t i = 1; i < stream->a_writebuff.size(); ++i)
-        ASSERT_TRUE(std::isnan(stream->a_writebuff[i])) << "sample " << i;
-    const std::vector<float> played = Pull(kBlock);
-    EXPECT_EQ(played[0], stream->a_writebuff[0] * 0.5f);
-    for (std::size_t i = 1; i < played.size(); ++i)
-        ASSERT_EQ(played[i], 0.0f) << "sample " << i;
+    ReferenceChain ref = Reference();
+    ref.unit = std::make_shared<ZeroUnit>();
+    for (int refill = 0; refill < 2; ++refill) {
+        SCOPED_TRACE(testing::Message() << "refill " << refill);
+        stream->Update();
+        ExpectSameBlock(Written(), ref.Block());
+        Pull(kBlock);
+    }
+}
+
+// A script that hands its input back, and once a number beyond the float range: the unit gives
+// +inf, the clip behind it 1, and the chain runs on exactly as if the unit had given 1 there,
+// its DC filter included; the blocks after the spike are finite.
+TEST_F(SoundStreamTest, AScriptSpikeBeyondTheFloatRangeIsClippedToOne) {
+    constexpr int kSpikeCall = kBlock + 700;
+    auto script = std::make_shared<tLuaFilter>();
+    script->path = "data\\filter\\spike.lua";
+    script->Class = TLuaClass::Create("calls = 0\n"
+                                      "function process(x)\n"
+                                      "  calls = calls + 1\n"
+                                      "  if calls == " +
+                                          std::to_string(kSpikeCall) +
+                                          " then return 1e300 end\n"
+                                          "  return x\n"
+                                          "end\n",
+                                      script->path);
+    script->instance = TLuaObject::Create(script->Class, nullptr);
+    ASSERT_NE(script->instance, nullptr);
+
+    struct OneAtTheSpike : tFilter {
+        int calls = 0;
+        float Process(float x) override { return ++calls == kSpikeCall ? 1.0f : x; }
+    };
+    CurrentFilter = script;
+    MakeStream();
+    ReferenceChain ref = Reference();
+    ref.unit = std::make_shared<OneAtTheSpike>();
+    for (int refill = 0; refill < 3; ++refill) {
+        SCOPED_TRACE(testing::Message() << "refill " << refill);
+        stream->Update();
+        const std::vector<float> got = Written();
+        for (std::size_t i = 0; i < got.size(); ++i)
+            ASSERT_TRUE(std::isfinite(got[i])) << "sample " << i << ": " << got[i];
+        ExpectSameBlock(got, ref.Block());
+        Pull(kBlock);
+    }
+    EXPECT_TRUE(TLuaClass::ErrMsg.empty()) << TLuaClass::ErrMsg;
 }
 
 TEST_F(SoundStreamTest, InitLoadsTheMusicLoopAndStartsAtThreeQuarterVolume) {
