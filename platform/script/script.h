@@ -44,7 +44,8 @@ class TLuaObject {
     // Compiles the class's text if needed and runs its top level once in a new environment that
     // holds "self" (the environment) and "super" (super's environment, or an empty table for a
     // null super). Null when the text does not compile. A run-time error of the top level sets
-    // ErrMsg and still gives the instance.
+    // ErrMsg and still gives the instance. A finaliser's error met on the way is reported as a
+    // run-time error, and the work goes on.
     static std::shared_ptr<TLuaObject> Create(const std::shared_ptr<TLuaClass>& cls,
                                               const TLuaObject* super);
     ~TLuaObject();
@@ -54,7 +55,8 @@ class TLuaObject {
     // Calls the function under name (looked up in the environment, then in the shared globals)
     // with the texts as strings, in protected mode. Its first result as text: a number in the
     // engine's own form, a string unchanged; nothing for a missing function, nil or a value
-    // without a text form. A run-time error sets ErrMsg and gives its text.
+    // without a text form. A run-time error, a finaliser's met during the call included, sets
+    // ErrMsg and gives its text.
     std::optional<std::string> Invoke(std::string_view name,
                                       std::span<const std::string_view> args);
     // The same into result, reusing its storage; false (result emptied) for nothing.
@@ -71,7 +73,8 @@ class TLuaObject {
 };
 
 // Binds name in the shared globals to the object: a full userdata holding a strong reference,
-// so the object outlives its other owners while a script can still reach it.
+// so the object outlives its other owners while a script can still reach it. Its metatable is
+// hidden from getmetatable.
 void SetScriptGlobal(std::shared_ptr<void> object, std::string_view name);
 // The object that the global name holds through SetScriptGlobal; null when it holds none.
 std::shared_ptr<void> ScriptGlobalObject(std::string_view name);

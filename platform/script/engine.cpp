@@ -1,0 +1,172 @@
+// The script engine's one state, made at the first use and closed once at the process's end;
+// error texts, protected mode for the bridge's own work, and the scripts' os.exit.
+#include "platform/script/engine.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "base/console.h"
+#include "platform/script/number_text.h"
+#include "platform/script/script.h"
+
+namespace {
+
+// Non-string error values ("error()", "error({})") and empty texts still need a text, or a
+// failed call would pass for a good one: the innermost script line and the value's kind. A number
+// becomes its text here, where making the string is protected.
+int ErrorText(lua_State* L) {
+    const int type = lua_type(L, 1);
+    if (type == LUA_TNUMBER) {
+        lua_tostring(L, 1);
+        return 1;
+    }
+    if (type == LUA_TSTRING && lua_objlen(L, 1) > 0)
+        return 1;
+    lua_Debug ar;
+    bool placed = false;
+    for (int level = 1; !placed && lua_getstack(L, level, &ar) != 0; ++level) {
+        lua_getinfo(L, "Sl", &ar);
+        if (ar.currentline > 0) {
+            lua_pushfstring(L, "%s:%d: ", ar.short_src, ar.currentline);
+            placed = true;
+        }
+    }
+    if (!placed)
+        lua_pushliteral(L, "");
+    if (type == LUA_TSTRING)
+        lua_pushliteral(L, "(empty error message)");
+    else
+        lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
+    lua_concat(L, 2);
+    return 1;
+}
+
+int Panic(lua_State* L) {
+    const char* text = lua_tostring(L, -1);
+    PrintLine(std::string("LUA: unprotected error: ") + (text != nullptr ? text : "?"));
+    return 0; // the engine then aborts the process
+}
+
+// os.exit as the engine's own reads its code (a number, true, false or none), but the engine is
+// not closed there, whatever the second argument asks: the process's exit actions close it, and
+// once closed it cannot be closed again. A finaliser that the closing runs cannot end the process
+// a second time either.
+int ScriptExit(lua_State* L) {
+    const int status = lua_isboolean(L, 1) != 0
+                           ? (lua_toboolean(L, 1) != 0 ? EXIT_SUCCESS : EXIT_FAILURE)
+                           : luaL_optint(L, 1, EXIT_SUCCESS);
+    if (OpenEngine() == nullptr)
+        return luaL_error(L, "the program is already ending");
+    std::fflush(stdout);
+    std::exit(status);
+}
+
+// At the process's end the engine is closed, which runs every finaliser: the program objects
+// that only scripts still held are released too. Units dropped on the way, and those released
+// later by the program's own globals, find the engine gone and leave it alone.
+void CloseEngine() {
+    lua_State* L = TheEngine().L;
+    TheEngine().L = nullptr;
+    lua_close(L);
+}
+
+// A number's text as the engine writes it.
+std::string NumberText(double value) {
+    if (std::isnan(value))
+        return "nan";
+    if (std::isinf(value))
+        return value < 0 ? "-inf" : "inf";
+    char chars[32];
+    return std::string(chars, static_cast<std::size_t>(EngineNumberToChars(value, chars)));
+}
+
+} // namespace
+
+lua_State* OpenEngine() {
+    return TheEngine().L;
+}
+
+Engine& TheEngine() {
+    static Engine engine = [] {
+        Engine e;
+        e.L = luaL_newstate();
+        if (e.L == nullptr) {
+            PrintLine("LUA: cannot create the script engine");
+            std::abort();
+        }
+        lua_State* L = e.L;
+        lua_atpanic(L, Panic);
+        luaL_openlibs(L);
+        lua_settop(L, 0);
+        lua_getglobal(L, "os");
+        lua_pushcfunction(L, ScriptExit);
+        lua_setfield(L, -2, "exit");
+        lua_pop(L, 1);
+        lua_createtable(L, 0, 1);
+        lua_pushvalue(L, LUA_GLOBALSINDEX);
+        lua_setfield(L, -2, "__index");
+        e.envMetaRef = luaL_ref(L, LUA_REGISTRYINDEX);
+        OpenObjectTypes(e);
+
+        lua_pushcfunction(L, ErrorText);
+        // The trampoline is compiled here, where no script has run yet. A value under the name
+        // that is not a function is called from C, as the engine words that error without the
+        // trampoline's names.
+        const char trampoline[] = "local arguments, call, type = ...\n"
+                                  "return function(env, name)\n"
+                                  "    local f = env[name]\n"
+                                  "    if type(f) == 'function' then return f(arguments()) end\n"
+                                  "    if f ~= nil then return call(f) end\n"
+                                  "end\n";
+        luaL_loadbuffer(L, trampoline, sizeof trampoline - 1, "=bridge");
+        for (int i = 0; i < kArgSlots; ++i)
+            lua_pushnil(L);
+        lua_pushcclosure(L, PushCallArguments, kArgSlots);
+        lua_pushcfunction(L, CallValue);
+        lua_getglobal(L, "type");
+        lua_call(L, 3, 1);
+        lua_pushvalue(L, -1);
+        lua_pushcclosure(L, CallScript, 1);
+        for (int slot = kFirstNameSlot; slot < kFirstNameSlot + kNameSlots; ++slot)
+            lua_pushnil(L);
+        for (int slot = kResultSlot; slot <= kKeptSlots; ++slot)
+            lua_pushnil(L);
+        assert(lua_gettop(L) == kKeptSlots);
+        // A bridge call pushes at most three values at this level, and the engine never shrinks a
+        // stack below twice LUA_MINSTACK, so the calls need not check it.
+        lua_checkstack(L, LUA_MINSTACK);
+        std::atexit(CloseEngine);
+        return e;
+    }();
+    return engine;
+}
+
+void TakeError(lua_State* L) {
+    size_t length = 0;
+    const char* text = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &length) : nullptr;
+    if (length > 0)
+        TLuaClass::ErrMsg.assign(text, length);
+    else if (lua_type(L, -1) == LUA_TNUMBER)
+        TLuaClass::ErrMsg = NumberText(lua_tonumber(L, -1));
+    else
+        TLuaClass::ErrMsg = "(error object is not a string)";
+    lua_pop(L, 1);
+    PrintLine("LUA: " + TLuaClass::ErrMsg);
+}
+
+bool RunProtected(lua_State* L, lua_CFunction task, ProtectedTask& data) {
+    for (;;) {
+        const int status = lua_cpcall(L, task, &data);
+        if (status == 0)
+            return true;
+        TakeError(L);
+        if (status != LUA_ERRRUN || data.final)
+            return false;
+    }
+}
+
+int ScriptStackDepth() {
+    return lua_gettop(TheEngine().L);
+}

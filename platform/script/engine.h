@@ -1,0 +1,108 @@
+// What the bridge's parts share of its one engine state: the stack slots kept between calls, the
+// report of an error, and protected mode for the bridge's own work in the engine.
+#pragma once
+
+#include <cassert>
+#include <span>
+#include <string_view>
+
+#include <lua.hpp>
+
+#include "platform/script/kept_text.h"
+
+// Stack slots that the bridge fills once and keeps: below them, nothing; above them, each call's
+// own values, removed again before it returns.
+constexpr int kErrorTextSlot = 1;  // the protected calls' message handler
+constexpr int kTrampolineSlot = 2; // a Lua function that makes a call: see engine.cpp
+constexpr int kCallSlot = 3;       // CallScript
+constexpr int kFirstNameSlot = 4;  // the strings of recent names
+constexpr int kNameSlots = 4;
+constexpr int kResultSlot = kFirstNameSlot + kNameSlots; // the last text result, for its view
+constexpr int kFirstEnvSlot = kResultSlot + 1; // the environments of recently called instances
+constexpr int kEnvSlots = 4;
+constexpr int kKeptSlots = kFirstEnvSlot + kEnvSlots - 1;
+
+// The trampoline's "arguments" (PushCallArguments) keeps the strings of the last call's
+// arguments as its upvalues.
+constexpr int kArgSlots = 8;
+
+struct Engine;
+
+// The script call that CallScript or the trampoline is to make.
+struct ScriptCall {
+    Engine* engine;
+    std::string_view name;
+    std::span<const std::string_view> args;
+};
+
+struct Engine {
+    lua_State* L = nullptr;         // null once closed at the process's end
+    int envMetaRef = LUA_NOREF;     // metatable of every environment: __index = the shared globals
+    int objectMetaRef = LUA_NOREF;  // metatable of the published objects' userdata
+    int liveObjectsRef = LUA_NOREF; // the set of those not yet released (weak keys)
+    KeptText args[kArgSlots];
+    KeptText names[kNameSlots];
+    int nextName = 0; // the name slot to reuse next
+    int lastName = 0; // the name slot found last
+    // The registry references of the environments in the environment slots. A dropped
+    // instance's entry is forgotten at once, as its reference number may be given out again,
+    // and its slot is emptied by the next call, from the bridge's own stack level.
+    int envRefs[kEnvSlots] = {LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF};
+    int nextEnv = 0;
+    unsigned staleEnvSlots = 0; // a bit per slot that still holds a dropped environment
+};
+
+// The engine, made at the first use.
+Engine& TheEngine();
+// Null once the engine is closed.
+lua_State* OpenEngine();
+
+// The trampoline's helpers for the call that Invoke is making (script.cpp). CallScript makes it
+// through the trampoline at upvalue 1, with the callee's environment at index 1, when its name has
+// no string yet, and returns the result and the name's string.
+int CallScript(lua_State* L);
+// Pushes the call's arguments and returns their count.
+int PushCallArguments(lua_State* L);
+// Calls the value at index 1 with the call's arguments.
+int CallValue(lua_State* L);
+// Makes the published objects' metatable and their live set (published.cpp).
+void OpenObjectTypes(Engine& engine);
+
+// The error value at the top of the stack as ErrMsg and a console line; pops it. The value is
+// read without the engine making a string, which could run a finaliser outside protected mode.
+void TakeError(lua_State* L);
+
+// The data of a task for RunProtected, which a task derives its own from.
+struct ProtectedTask {
+    bool final = false; // set by a task whose own error is not to be met by running it again
+};
+
+template <typename Task> Task& TaskData(lua_State* L) {
+    return *static_cast<Task*>(static_cast<ProtectedTask*>(lua_touserdata(L, 1)));
+}
+
+// Runs task in protected mode, with its data (TaskData) at index 1. Any allocation may run a
+// finaliser, whose error the engine passes on from there: it is reported like any run-time error
+// and the task runs again from its start, which ends, as each finaliser runs once. False, the
+// error reported, when the task failed of its own or the engine has no memory left.
+bool RunProtected(lua_State* L, lua_CFunction task, ProtectedTask& data);
+
+// Checks in debug builds that a bridge call leaves the engine stack as it found it.
+#ifdef NDEBUG
+class StackGuard {
+  public:
+    explicit StackGuard(lua_State*) {}
+};
+#else
+class StackGuard {
+  public:
+    explicit StackGuard(lua_State* L) : L_(L), top_(lua_gettop(L)) {}
+    ~StackGuard() { assert(lua_gettop(L_) == top_); }
+    StackGuard(const StackGuard&) = delete;
+    StackGuard& operator=(const StackGuard&) = delete;
+
+  private:
+    lua_State* L_;
+    int top_;
+};
+#endif

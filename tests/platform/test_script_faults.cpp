@@ -1,0 +1,226 @@
+// Scripts that end the program or reach into the bridge: os.exit, the published objects'
+// finaliser, and finalisers that raise errors in the middle of the bridge's own work.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/script/script.h"
+
+namespace {
+
+class ScriptFaultTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TLuaClass::ErrMsg.clear();
+        depth_ = ScriptStackDepth();
+    }
+    void TearDown() override { EXPECT_EQ(ScriptStackDepth(), depth_); }
+
+    static std::shared_ptr<TLuaObject> Make(const std::string& text,
+                                            const std::string& path = "fault.lua") {
+        return TLuaObject::Create(TLuaClass::Create(text, path), nullptr);
+    }
+
+  private:
+    int depth_ = 0;
+};
+
+// Every case also leaves a finaliser that writes "closed" when the engine is closed, so that the
+// child's standard error shows the engine closed exactly once.
+constexpr const char* kClosingMarker =
+    "closing_marker = newproxy(true)\n"
+    "getmetatable(closing_marker).__gc = function() io.stderr:write('closed\\n') end\n";
+
+} // namespace
+
+TEST_F(ScriptFaultTest, OsExitEndsTheProcessWithTheAskedCodeClosingTheEngineOnce) {
+    const struct {
+        const char* script;
+        int code;
+    } cases[] = {
+        {"os.exit(3, true)", 3},
+        {"os.exit(3)", 3},
+        {"os.exit(true, true)", 0},
+        {"os.exit(false, true)", 1},
+        {"os.exit()", 0},
+        {"os.exit(2.75)", 2},
+        {"coroutine.wrap(function() os.exit(4, true) end)()", 4},
+        {"pcall(os.exit, 5, true)", 5},
+        // A finaliser that the closing runs cannot end the process a second time.
+        {"local late = newproxy(true)\n"
+         "getmetatable(late).__gc = function() os.exit(9) end\n"
+         "_G.late = late\n"
+         "os.exit(6, true)",
+         6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EXIT(Make(std::string(kClosingMarker) + c.script), testing::ExitedWithCode(c.code),
+                    "^closed\n$");
+    }
+}
+
+TEST_F(ScriptFaultTest, OsExitInsideProcessEndsTheProcess) {
+    const auto run = [] {
+        const auto object =
+            Make(std::string(kClosingMarker) + "function process(x) os.exit(3, true) end");
+        const std::vector<std::string_view> args = {"0.500000000"};
+        object->Invoke("process", args);
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(3), "^closed\n$");
+}
+
+TEST_F(ScriptFaultTest, OsExitWithABadCodeIsAnError) {
+    ::testing::internal::CaptureStdout();
+    const auto object = Make("os.exit({})");
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(TLuaClass::ErrMsg,
+              "fault.lua:1: bad argument #1 to 'exit' (number expected, got table)");
+}
+
+TEST_F(ScriptFaultTest, PublishedObjectsMetatableIsHiddenAndItsFinaliserReleasesOnlyItsOwn) {
+    auto unit = std::make_shared<int>(7);
+    const std::weak_ptr<int> watch = unit;
+    SetScriptGlobal(std::move(unit), "tLuafilter");
+
+    ::testing::internal::CaptureStdout();
+    const auto top = Make("getmetatable(tLuafilter).__gc(0)\n");
+    const std::string console = ::testing::internal::GetCapturedStdout();
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(TLuaClass::ErrMsg, "fault.lua:1: attempt to index a boolean value");
+    EXPECT_EQ(console, "LUA: fault.lua:1: attempt to index a boolean value\n");
+    EXPECT_FALSE(watch.expired());
+
+    // Through debug.getmetatable the finaliser is still reached: called with what is not one of
+    // the bridge's objects, including a userdata given its metatable (a file handle is a block of
+    // the same size), it does nothing.
+    Make(R"(
+        local mt = debug.getmetatable(tLuafilter)
+        mt.__gc(0); mt.__gc(); mt.__gc({}); mt.__gc(newproxy())
+        local file = io.tmpfile()
+        debug.setmetatable(file, mt)
+        mt.__gc(file)
+        file = nil
+        collectgarbage('collect'); collectgarbage('collect'))");
+    EXPECT_EQ(TLuaClass::ErrMsg, "fault.lua:1: attempt to index a boolean value");
+    EXPECT_FALSE(watch.expired());
+    EXPECT_NE(ScriptGlobalObject("tLuafilter"), nullptr);
+
+    // Its own object it releases once; again, and at the collection, nothing more.
+    Make("local mt = debug.getmetatable(tLuafilter)\nmt.__gc(tLuafilter)\n");
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(ScriptGlobalObject("tLuafilter"), nullptr);
+    Make("local mt = debug.getmetatable(tLuafilter)\nmt.__gc(tLuafilter)\n"
+         "tLuafilter = nil; _G.tLuafilter = nil\n"
+         "collectgarbage('collect'); collectgarbage('collect')");
+    EXPECT_EQ(TLuaClass::ErrMsg, "fault.lua:1: attempt to index a boolean value");
+}
+
+namespace {
+
+// A finaliser that raises an error, armed so that the next allocation anywhere runs it: after a
+// full collection with these settings the collector runs a whole cycle at every allocation. The
+// engine's own settings are put back after.
+class FinaliserErrorTest : public ScriptFaultTest {
+  protected:
+    void SetUp() override {
+        ScriptFaultTest::SetUp();
+        collector_ =
+            Make("function arm()\n"
+                 "    collectgarbage('setpause', 0); collectgarbage('setstepmul', 1e6)\n"
+                 "    collectgarbage()\n"
+                 "    local doomed = newproxy(true)\n"
+                 "    getmetatable(doomed).__gc = function() error('finaliser failed') end\n"
+                 "end\n"
+                 "function disarm()\n"
+                 "    collectgarbage('setpause', 200); collectgarbage('setstepmul', 200)\n"
+                 "end\n",
+                 "fin.lua");
+        ASSERT_NE(collector_, nullptr);
+        // Made before the finaliser is armed, so that making them does not meet it.
+        compiled_ = TLuaClass::Create("function probe() return 'ran' end", "compiled.lua");
+        ASSERT_NE(TLuaObject::Create(compiled_, nullptr), nullptr);
+        object_ = Make("function echo(x) return x end\nfunction init() return 'init ran' end");
+        ASSERT_NE(object_, nullptr);
+        const std::vector<std::string_view> warm = {"warm"};
+        object_->Invoke("echo", warm);
+    }
+    void TearDown() override {
+        const std::vector<std::string_view> none;
+        collector_->Invoke("disarm", none);
+        ScriptFaultTest::TearDown();
+    }
+    void Arm() {
+        const std::vector<std::string_view> none;
+        collector_->Invoke("arm", none);
+        TLuaClass::ErrMsg.clear();
+    }
+
+    static constexpr const char* kError = "fin.lua:5: finaliser failed";
+    std::shared_ptr<TLuaObject> collector_;
+    std::shared_ptr<TLuaClass> compiled_;
+    std::shared_ptr<TLuaObject> object_;
+};
+
+} // namespace
+
+TEST_F(FinaliserErrorTest, BecomesTheErrorOfTheCallThatMetIt) {
+    // Pushing a new argument text, and a name the bridge has not met, each meet it: the call
+    // gives the error text, as a run-time error of its own would.
+    const struct {
+        const char* name;
+        const char* arg;
+    } cases[] = {{"echo", "a text not met before"}, {"init", "x"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arm();
+        ::testing::internal::CaptureStdout();
+        const std::vector<std::string_view> args = {c.arg};
+        const auto result = object_->Invoke(c.name, args);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), std::string("LUA: ") + kError + "\n");
+        EXPECT_EQ(result, kError);
+        EXPECT_EQ(TLuaClass::ErrMsg, kError);
+        // The next call runs.
+        EXPECT_EQ(object_->Invoke("echo", args), c.arg);
+    }
+}
+
+TEST_F(FinaliserErrorTest, IsReportedAndTheBridgesOwnWorkDoneAllTheSame) {
+    // Compiling, making an instance's environment, publishing and finding an object: the error
+    // gets its console line and ErrMsg, and the work is done.
+    auto published = std::make_shared<int>(1);
+    const std::vector<std::string_view> none;
+    const struct {
+        const char* what;
+        std::function<bool()> work;
+    } cases[] = {
+        {"compile", [] { return Make("function probe() return 'ran' end") != nullptr; }},
+        {"instance",
+         [this] {
+             const auto made = TLuaObject::Create(compiled_, nullptr);
+             return made != nullptr && made->Invoke("probe", {}) == "ran";
+         }},
+        {"publish",
+         [&] {
+             SetScriptGlobal(published, "luaOsc1");
+             return true;
+         }},
+        {"find", [&] { return ScriptGlobalObject("luaOsc1") == published; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Arm();
+        ::testing::internal::CaptureStdout();
+        const bool done = c.work();
+        const std::string console = ::testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(done);
+        EXPECT_EQ(console, std::string("LUA: ") + kError + "\n");
+        EXPECT_EQ(TLuaClass::ErrMsg, kError);
+    }
+    EXPECT_EQ(ScriptGlobalObject("luaOsc1"), published);
+}
