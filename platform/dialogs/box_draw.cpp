@@ -44,7 +44,7 @@ void DrawBox(const BoxLayout& layout, const BoxBehaviour& behaviour, const TImag
                       static_cast<float>(backdrop->width), static_cast<float>(backdrop->height));
     SetBlendMode(AlphaBlend);
     SetDrawColour(0, 0, 0);
-    SetDrawAlpha(1.0f - BoxDimAlpha);
+    SetDrawAlpha(BoxDimming);
     DrawRect(canvas.x, canvas.y, canvas.w, canvas.h);
     SetDrawAlpha(1.0f);
 

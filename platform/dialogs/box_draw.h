@@ -26,8 +26,8 @@ inline constexpr BoxColour BoxOkLabelColour{255, 255, 255};
 inline constexpr BoxColour BoxCancelFaceColour{206, 210, 218};
 inline constexpr BoxColour BoxCancelPressedColour{170, 174, 182};
 inline constexpr BoxColour BoxCancelLabelColour{20, 20, 20};
-// How much of the picture behind the box shows through.
-inline constexpr float BoxDimAlpha = 0.4f;
+// The alpha of the black drawn over the picture behind the box.
+inline constexpr float BoxDimming = 0.4f;
 
 // Sets the drawing state it needs and does not restore it. A null backdrop leaves the canvas as
 // it is under the dimming.
