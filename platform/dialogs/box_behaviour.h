@@ -6,15 +6,15 @@
 #include "platform/input/input.h"
 
 // The transitions (B: a button, "answer" ends the box):
-//   state        input                                          next
-//   any          key Return or keypad Enter                     answer OK
-//   any          key Escape, close request                      answer Cancel (information box: OK)
-//   idle         left press on B                                pressing B
-//   idle         left press on the scroll bar above/below thumb  scroll a page up/down
-//   pressing B   left release on B                              answer B
-//   pressing B   left release elsewhere                         idle
-//   any          wheel, Up, Down, Page Up, Page Down, Home, End  scroll, kept within the text
-//   any          mouse move                                     the hovered button follows
+//   state        input                                            next
+//   any          key Return or keypad Enter                       answer OK
+//   any          key Escape, close request                        answer Cancel (information: OK)
+//   idle         left press on B                                  pressing B
+//   idle         left press on the scroll bar above/below thumb   scroll a page up/down
+//   pressing B   left release on B                                answer B
+//   pressing B   left release elsewhere                           idle
+//   any          wheel, Up, Down, Page Up, Page Down, Home, End   scroll, kept within the text
+//   any          mouse move                                       the hovered button follows
 // Other buttons and keys change nothing.
 class BoxBehaviour {
   public:

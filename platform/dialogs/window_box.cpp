@@ -52,8 +52,8 @@ void PutBack(const TImage* frame, const BoxRect& canvas) {
 
 bool RunBoxInWindow(DialogKind kind, std::string_view text) {
     const DrawState saved = CurrentDrawState();
-    // The back buffer holds the frame the caller is drawing; the front buffer what it showed
-    // last, which the box is drawn over (the back buffer is cleared after every flip).
+    // The back buffer holds the frame the caller is drawing, to be put back afterwards; the
+    // box is drawn over what the window shows (the back buffer is cleared after every flip).
     const auto frame = ReadPicture(ReadBackBuffer);
     const auto shown = ReadPicture(ReadShownFrame);
     const BoxLayout layout = LayOutBox(kind, WindowTitle, text, LogicalWidth(), LogicalHeight());
