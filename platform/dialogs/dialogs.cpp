@@ -1,5 +1,5 @@
-// Message boxes over SDL_ShowMessageBox, modal to the layer's window, or answered by a test's
-// handler.
+// Message boxes over SDL_ShowMessageBox, modal to the layer's window; drawn in that window where
+// the desktop cannot show them; or answered by a test's handler.
 #include "platform/dialogs/dialogs.h"
 
 #include <SDL.h>
@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/console.h"
+#include "platform/dialogs/window_box.h"
 #include "platform/gfx/graphics.h"
 #include "platform/gfx/sdl_window.h"
 #include "platform/input/input.h"
@@ -37,8 +38,17 @@ bool ShowBox(DialogKind kind, std::string_view text, bool serious) {
     box.buttons = buttons;
     int pressed = CancelId;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-        // The text must not be lost with the box.
-        PrintLine(std::string("DIALOG: cannot show the box (") + SDL_GetError() + "): " + message);
+        // The text must not be lost with the box. An X server without core fonts or a Wayland
+        // desktop without a dialog helper has no box to show: the window shows it, so that it
+        // can be answered.
+        const std::string reason = SDL_GetError();
+        if (GraphicsWindow()) {
+            PrintLine("DIALOG: cannot show the box (" + reason +
+                      "), drawn in the window instead: " + message);
+            return RunBoxInWindow(kind, message);
+        }
+        // Nobody can answer: an information box counts as read, a question as declined.
+        PrintLine("DIALOG: cannot show the box (" + reason + "): " + message);
         return false;
     }
     if (SDL_Window* window = GraphicsWindow())

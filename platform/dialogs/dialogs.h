@@ -1,5 +1,6 @@
 // Modal message boxes, captioned WindowTitle, topmost, with an information icon. While a box is
-// open the caller's thread waits, so no frame runs.
+// open the caller's thread waits, so no frame runs. Where the desktop cannot show a box, it is
+// drawn inside the program's window; without a window its text goes to the console.
 #pragma once
 
 #include <functional>

@@ -23,9 +23,11 @@ PFNGLBUFFERDATAPROC bufferData = nullptr;
 // in; those of a context already destroyed are gone with it and are never deleted again.
 std::uint64_t activeContext = 0;
 std::uint64_t contextsMade = 0;
-// Textures whose images died; deleted after the next flush, since commands still queued may
-// draw with them. Never destroyed: images held by globals may die after it at exit.
-std::vector<GLuint>& texturesToDelete = *new std::vector<GLuint>;
+// Textures whose images died, deleted at the second flip after their death: commands still
+// queued may draw with them, and so may the kept shapes of the last shown frame. Never
+// destroyed: images held by globals may die after them at exit.
+std::vector<GLuint>& texturesToDelete = *new std::vector<GLuint>;   // died since the last flip
+std::vector<GLuint>& texturesDiedBefore = *new std::vector<GLuint>; // died before it
 
 // The textures of one image, one per frame, as uploaded for one version of its pixels.
 struct TextureSet {
@@ -40,10 +42,10 @@ struct TextureSet {
     }
 };
 
-void DeleteDeadTextures() {
-    if (!texturesToDelete.empty())
-        glDeleteTextures(static_cast<GLsizei>(texturesToDelete.size()), texturesToDelete.data());
-    texturesToDelete.clear();
+void DeleteTextures(std::vector<GLuint>& textures) {
+    if (!textures.empty())
+        glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+    textures.clear();
 }
 
 GLuint MakeTexture(int width, int height, const std::uint32_t* argb, bool filtered) {
@@ -109,7 +111,8 @@ GlRenderer::~GlRenderer() {
     if (vbo != 0) {
         deleteBuffers(1, &vbo);
         glDeleteTextures(1, &white);
-        DeleteDeadTextures();
+        DeleteTextures(texturesToDelete);
+        DeleteTextures(texturesDiedBefore);
     }
     if (activeContext == context)
         activeContext = 0;
@@ -252,10 +255,30 @@ void GlRenderer::ImageArea(const DrawState& s, const TImage& image, int frame, f
 }
 
 void GlRenderer::Flush() {
-    if (commands.empty()) {
-        DeleteDeadTextures();
+    if (commands.empty())
         return;
+    Draw(vertices, commands);
+    // Kept for the picture of the frame once shown. Mostly a frame is sent in one piece: the
+    // buffers trade places and nothing is copied.
+    if (frameCommands.empty()) {
+        std::swap(frameVertices, vertices);
+        std::swap(frameCommands, commands);
+    } else {
+        const auto offset = static_cast<GLint>(frameVertices.size());
+        frameVertices.insert(frameVertices.end(), vertices.begin(), vertices.end());
+        for (Command command : commands) {
+            command.first += offset;
+            frameCommands.push_back(command);
+        }
     }
+    vertices.clear();
+    commands.clear();
+}
+
+void GlRenderer::Draw(const std::vector<Vertex>& drawVertices,
+                      const std::vector<Command>& drawCommands) {
+    if (drawCommands.empty())
+        return;
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
     GLint previousBuffer = 0;
@@ -281,8 +304,8 @@ void GlRenderer::Flush() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
     bindBuffer(GL_ARRAY_BUFFER, vbo);
-    bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
-               vertices.data(), GL_STREAM_DRAW);
+    bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(drawVertices.size() * sizeof(Vertex)),
+               drawVertices.data(), GL_STREAM_DRAW);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
@@ -293,7 +316,7 @@ void GlRenderer::Flush() {
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex),
                    reinterpret_cast<const void*>(offsetof(Vertex, rgba)));
 
-    for (const Command& command : commands) {
+    for (const Command& command : drawCommands) {
         glBindTexture(GL_TEXTURE_2D, command.texture);
         if (command.blend)
             glEnable(GL_BLEND);
@@ -317,14 +340,17 @@ void GlRenderer::Flush() {
     glPopMatrix();
     glPopClientAttrib();
     glPopAttrib();
-    vertices.clear();
-    commands.clear();
-    DeleteDeadTextures();
     CheckGlErrors("flush");
 }
 
 void GlRenderer::Clear() {
     Flush();
+    frameVertices.clear();
+    frameCommands.clear();
+    ClearBuffer();
+}
+
+void GlRenderer::ClearBuffer() {
     glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -339,6 +365,13 @@ void GlRenderer::Flip(int sync) {
         swapInterval = sync;
     }
     SDL_GL_SwapWindow(window);
+    std::swap(shownVertices, frameVertices);
+    std::swap(shownCommands, frameCommands);
+    frameVertices.clear();
+    frameCommands.clear();
+    // Those that died before the last flip are in no kept shape any more.
+    DeleteTextures(texturesDiedBefore);
+    std::swap(texturesDiedBefore, texturesToDelete);
 }
 
 void GlRenderer::ReadPixels(std::vector<std::uint32_t>& argb, int& width, int& height) {
@@ -357,4 +390,16 @@ void GlRenderer::ReadPixels(std::vector<std::uint32_t>& argb, int& width, int& h
     for (int y = 0; y < height; ++y)
         std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(height - 1 - y) * width, width,
                     argb.begin() + static_cast<std::ptrdiff_t>(y) * width);
+}
+
+void GlRenderer::ReadShownPixels(std::vector<std::uint32_t>& argb, int& width, int& height) {
+    Flush();
+    ClearBuffer();
+    Draw(shownVertices, shownCommands);
+    ReadPixels(argb, width, height); // nothing queued: no flush
+    // A window without an alpha channel may read back any alpha; what is shown is opaque.
+    for (std::uint32_t& pixel : argb)
+        pixel |= 0xFF000000u;
+    ClearBuffer();
+    Draw(frameVertices, frameCommands);
 }

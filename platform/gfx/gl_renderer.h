@@ -37,6 +37,11 @@ class GlRenderer final : public DrawBackend {
     void Flush();
     // The back buffer after a flush, 32-bit ARGB, top row first.
     void ReadPixels(std::vector<std::uint32_t>& argb, int& width, int& height);
+    // What the window shows: the last flipped frame, drawn again from its kept shapes (opaque
+    // black before the first flip), 32-bit ARGB, top row first. Drivers keep no readable front
+    // buffer (Mesa's software rasteriser, EGL windows), and a copy at every flip would cost
+    // each frame what this costs once. The back buffer is left as the frame under way drew it.
+    void ReadShownPixels(std::vector<std::uint32_t>& argb, int& width, int& height);
 
   private:
     struct Vertex {
@@ -61,6 +66,8 @@ class GlRenderer final : public DrawBackend {
     };
 
     GLuint TextureOf(const TImage& image, int frame);
+    void Draw(const std::vector<Vertex>& drawVertices, const std::vector<Command>& drawCommands);
+    void ClearBuffer();
     Scissor ScissorOf(const DrawState& s) const;
     // One quad in virtual coordinates, corners in order around it.
     void Quad(const DrawState& s, GLuint texture, const Corner (&corners)[4]);
@@ -70,8 +77,12 @@ class GlRenderer final : public DrawBackend {
     int swapInterval = 0;
     std::uint64_t context; // tells this renderer's textures from those of earlier contexts
     GLuint vbo = 0;
-    GLuint white = 0; // a 1 x 1 white texture for untextured shapes
-    std::vector<Vertex> vertices;
+    GLuint white = 0;             // a 1 x 1 white texture for untextured shapes
+    std::vector<Vertex> vertices; // queued, not yet sent to OpenGL
     std::vector<Command> commands;
+    // The shapes sent since the frame's clear, and those of the last flipped frame. Textures
+    // they draw with live until the second flip after their images died.
+    std::vector<Vertex> frameVertices, shownVertices;
+    std::vector<Command> frameCommands, shownCommands;
     std::vector<GlyphBox> glyphs; // scratch for text layout
 };

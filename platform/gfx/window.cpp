@@ -172,3 +172,10 @@ bool ReadBackBuffer(std::vector<std::uint32_t>& argb, int& width, int& height) {
     renderer->ReadPixels(argb, width, height);
     return true;
 }
+
+bool ReadShownFrame(std::vector<std::uint32_t>& argb, int& width, int& height) {
+    if (!renderer)
+        return false;
+    renderer->ReadShownPixels(argb, width, height);
+    return true;
+}

@@ -1,13 +1,19 @@
 // Polled input over SDL's event queue: key and button presses counted until queried, the held
-// buttons, the mouse position and wheel, and the close request.
+// buttons, the mouse position and wheel, the close request, and the input of a modal box.
 #include "platform/input/input.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
 #include "platform/gfx/graphics.h"
+
+static_assert(KeyReturn == SDLK_RETURN && KeyEscape == SDLK_ESCAPE &&
+              KeyKeypadEnter == SDLK_KP_ENTER && KeyUp == SDLK_UP && KeyDown == SDLK_DOWN &&
+              KeyPageUp == SDLK_PAGEUP && KeyPageDown == SDLK_PAGEDOWN && KeyHome == SDLK_HOME &&
+              KeyEnd == SDLK_END);
 
 namespace {
 
@@ -30,6 +36,10 @@ int ButtonOf(Uint8 sdlButton) {
     default:
         return 0;
     }
+}
+
+int WheelSteps(const SDL_MouseWheelEvent& wheel) {
+    return wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
 }
 
 void ReleaseButtons() {
@@ -75,8 +85,7 @@ void Handle(const SDL_Event& event, bool countPresses) {
     }
     case SDL_MOUSEWHEEL:
         if (countPresses)
-            wheelSteps +=
-                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            wheelSteps += WheelSteps(event.wheel);
         break;
     default:
         break;
@@ -93,6 +102,47 @@ void Pump(bool countPresses) {
 
 bool KnownButton(int button) {
     return button >= 1 && button <= 3;
+}
+
+bool IsCloseRequest(const SDL_Event& event) {
+    return event.type == SDL_QUIT ||
+           (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
+}
+
+void SetLogicalPosition(ModalInput& input, int wx, int wy) {
+    WindowToLogical(static_cast<float>(wx), static_cast<float>(wy), input.x, input.y);
+}
+
+// The box's view of one event; false for events a box does not read.
+bool ToModalInput(const SDL_Event& event, ModalInput& input) {
+    using Kind = ModalInput::Kind;
+    input = ModalInput{};
+    if (IsCloseRequest(event)) {
+        input.kind = Kind::CloseRequest;
+        return true;
+    }
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        input.kind = Kind::KeyPress;
+        input.key = event.key.keysym.sym;
+        return !event.key.repeat;
+    case SDL_MOUSEMOTION:
+        input.kind = Kind::MouseMove;
+        SetLogicalPosition(input, event.motion.x, event.motion.y);
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        input.kind = event.type == SDL_MOUSEBUTTONDOWN ? Kind::ButtonPress : Kind::ButtonRelease;
+        input.button = ButtonOf(event.button.button);
+        SetLogicalPosition(input, event.button.x, event.button.y);
+        return input.button != 0;
+    case SDL_MOUSEWHEEL:
+        input.kind = Kind::Wheel;
+        input.steps = WheelSteps(event.wheel);
+        return input.steps != 0;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -156,4 +206,22 @@ int MouseWheelCount() {
 void ReleaseInputAfterModal() {
     Pump(false);
     ReleaseButtons();
+}
+
+bool WaitModalInput(ModalInput& input, int timeoutMs) {
+    if (!SDL_WasInit(SDL_INIT_EVENTS))
+        return false;
+    const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(timeoutMs, 0));
+    for (;;) {
+        const Uint64 now = SDL_GetTicks64();
+        const int left = now < deadline ? static_cast<int>(deadline - now) : 0;
+        SDL_Event event;
+        if (!SDL_WaitEventTimeout(&event, left))
+            return false;
+        // The close request answers the box and must not reach the program as well.
+        if (!IsCloseRequest(event))
+            Handle(event, false);
+        if (ToModalInput(event, input))
+            return true;
+    }
 }

@@ -1,5 +1,5 @@
-// Polled keyboard and mouse input and the window's close request. Every query first processes
-// the window's pending events.
+// Polled keyboard and mouse input and the window's close request, and the input of a modal box
+// drawn in the window. Every query first processes the window's pending events.
 #pragma once
 
 // Pumps the pending window events into the counters below.
@@ -23,3 +23,29 @@ int MouseWheelCount();
 // dropped (the key that answered the box is no press of the program's) and every button counts
 // as released, since its release may have gone to the box.
 void ReleaseInputAfterModal();
+
+// Key codes beyond ASCII that a box drawn in the window reads (SDL's values).
+inline constexpr int KeyReturn = 13;
+inline constexpr int KeyEscape = 27;
+inline constexpr int KeyKeypadEnter = 0x40000058;
+inline constexpr int KeyUp = 0x40000052;
+inline constexpr int KeyDown = 0x40000051;
+inline constexpr int KeyPageUp = 0x4000004B;
+inline constexpr int KeyPageDown = 0x4000004E;
+inline constexpr int KeyHome = 0x4000004A;
+inline constexpr int KeyEnd = 0x4000004D;
+
+// One piece of the window's input while a box drawn in the window has it.
+struct ModalInput {
+    enum class Kind { KeyPress, ButtonPress, ButtonRelease, MouseMove, Wheel, CloseRequest };
+    Kind kind = Kind::MouseMove;
+    int key = 0;        // key presses: the key code (auto-repeat is no press)
+    int button = 0;     // button presses and releases: 1 left, 2 right, 3 middle
+    float x = 0, y = 0; // mouse events: the position in virtual coordinates
+    int steps = 0;      // wheel: steps, positive away from the user
+};
+// Waits up to the given milliseconds for the next piece of input; false when none came. The
+// input goes to the box alone: no press is counted for the program and a close request that
+// comes here is no close request of the program's; the mouse position and the releases are
+// still tracked.
+bool WaitModalInput(ModalInput& input, int timeoutMs);

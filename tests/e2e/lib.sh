@@ -236,3 +236,91 @@ e2e_wait_file_size() {
     e2e_wait_for "$timeout" bash -c "[ \$(stat -c %s '$file' 2>/dev/null || echo 0) -ge $bytes ]" ||
         e2e_fail "$file did not reach $bytes bytes within ${timeout}s (has $(e2e_file_size "$file"))"
 }
+
+# Message boxes drawn in the program's window, where SDL cannot show its own (an X server
+# without the core fonts). Such a box is no window of its own: a test finds it by its console
+# line and by its colours, which no picture behind it can have (that picture is dimmed to 60%,
+# and every colour below has a channel above 153). The colours are platform/dialogs/box_draw.h's.
+E2E_BOX_OK="46,104,178"       # the OK button's face
+E2E_BOX_CANCEL="206,210,218"  # the Cancel button's face
+E2E_BOX_BODY="236,236,232"    # the box's background
+E2E_BOX_TEXT="20,20,20"       # the text's glyphs
+E2E_BOX_TITLE_BAR="40,72,120" # the title bar, under the title's white glyphs
+E2E_BOX_THUMB="128,128,124"   # the scroll bar's thumb, shown for a text too long for the box
+
+# A private X server with no font path but an empty folder: only the server's built-in font.
+e2e_start_xvfb_without_fonts() {
+    mkdir -p "$E2E_TMP/no-fonts"
+    e2e_start_xvfb -fp "$E2E_TMP/no-fonts"
+}
+
+# Console lines saying that a box was drawn in the window, whose text begins with the given
+# line ("" for every such line).
+e2e_box_line_count() {
+    local first=$1
+    grep -a -- "^DIALOG: cannot show the box (" "$E2E_LOG" 2>/dev/null |
+        grep -acF -- "), drawn in the window instead: $first" || true
+}
+
+# The bounding box "X Y W H" of the pixels of the colour "r,g,b" in an image; nothing if none.
+e2e_colour_bounds() {
+    local file=$1 colour=$2 bounds
+    bounds=$(convert "$file" -alpha off -fill black +opaque "rgb($colour)" -format "%@" info: 2>/dev/null)
+    [[ $bounds =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 0
+    [ "${BASH_REMATCH[1]}" -gt 0 ] || return 0
+    echo "${BASH_REMATCH[3]} ${BASH_REMATCH[4]} ${BASH_REMATCH[1]} ${BASH_REMATCH[2]}"
+}
+
+# True when the window's picture shows the box drawn in it (its OK button); false too when the
+# window is gone. The picture stays in the file given, or $E2E_TMP/box.png.
+e2e_box_in_window_shown() {
+    local window=$1 file=${2:-$E2E_TMP/box.png} geometry
+    geometry=$(e2e_titled_windows | awk -v id="$window" '$1 == id { printf "%dx%d+%d+%d", $2, $3, $4, $5 }')
+    [ -n "$geometry" ] || return 1
+    import -window root -depth 8 "$E2E_TMP/box-screen.png" 2>/dev/null || return 1
+    convert "$E2E_TMP/box-screen.png" -crop "$geometry" +repage -depth 8 "$file" || return 1
+    [ -n "$(e2e_colour_bounds "$file" "$E2E_BOX_OK")" ]
+}
+
+# Waits for the box drawn in the window; its picture is left in $E2E_TMP/box.png.
+e2e_wait_box_in_window() {
+    local window=$1 timeout=${2:-20} deadline=$((SECONDS + ${2:-20}))
+    until e2e_box_in_window_shown "$window"; do
+        e2e_running || e2e_fail "the program ended while a box in its window was awaited"
+        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "no box drawn in the window within ${timeout}s"
+        sleep 0.1
+    done
+}
+
+# Waits until the box drawn in the window has gone from it.
+e2e_wait_box_in_window_gone() {
+    local window=$1 timeout=${2:-20} deadline=$((SECONDS + ${2:-20}))
+    while e2e_box_in_window_shown "$window" "$E2E_TMP/gone.png"; do
+        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the box in the window did not close within ${timeout}s"
+        sleep 0.1
+    done
+}
+
+# Clicks the middle of a button of the box drawn in the window, found by its face colour
+# ($E2E_BOX_OK or $E2E_BOX_CANCEL) in a new picture of the window.
+e2e_click_box_button() {
+    local window=$1 colour=$2 bounds x y w h
+    e2e_box_in_window_shown "$window" "$E2E_TMP/button.png" || e2e_fail "no box drawn in the window"
+    bounds=$(e2e_colour_bounds "$E2E_TMP/button.png" "$colour")
+    [ -n "$bounds" ] || e2e_fail "no button of colour $colour in the window"
+    read -r x y w h <<<"$bounds"
+    e2e_click "$window" $((x + w / 2)) $((y + h / 2))
+}
+
+# The number of pixels of the text's colour in the box drawn in the window, between its title
+# bar and its buttons, in a picture of the window.
+e2e_box_text_pixels() {
+    local file=$1 bx by bw bh ox oy ow oh
+    read -r bx by bw bh <<<"$(e2e_colour_bounds "$file" "$E2E_BOX_BODY")"
+    read -r ox oy ow oh <<<"$(e2e_colour_bounds "$file" "$E2E_BOX_OK")"
+    if [ -z "$bx" ] || [ -z "$oy" ] || [ "$oy" -le "$by" ]; then
+        echo 0
+        return
+    fi
+    e2e_count_colour "$file" "$bx" "$by" "$bw" $((oy - by)) "$E2E_BOX_TEXT"
+}

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Under an X server without the core fonts, an error inside a filter's "process" (raised in the
+# middle of a frame, while the stream is refilled) shows the engine's text in a box drawn in the
+# window; the program waits for it, and OK ends the program with exit code 0.
+source "$(dirname "$0")/lib.sh"
+
+PROGRAM=$(realpath "${1:?usage: test_box_in_window_script_error.sh PROGRAM}")
+DATA=$(dirname "$PROGRAM")/data
+
+# A run folder of our own, so that the filter list holds exactly our scripts.
+RUN="$E2E_TMP/run"
+mkdir -p "$RUN/data/filter" "$RUN/data/osc"
+cp "$PROGRAM" "$RUN/oravine"
+ln -s "$(realpath "$DATA/Skin2")" "$RUN/data/Skin2"
+ln -s "$(realpath "$DATA/muzak.ogg")" "$RUN/data/muzak.ogg"
+cp "$DATA/ProggyCleanSZBP.TTF" "$RUN/data/" 2>/dev/null || true
+cat >"$RUN/data/filter/fail.lua" <<'LUA'
+--filtername=Failing filter
+function process(x)
+    error("process failed on purpose")
+end
+LUA
+
+# The filter list and its second row (the first script), 18 pixels below the first.
+FILTER_LIST_X=835 FILTER_LIST_Y=16
+FAIL_ROW_Y=56
+ENGINE_TEXT='data\filter\fail.lua:3: process failed on purpose'
+
+e2e_start_xvfb_without_fonts
+e2e_start_program "$RUN/oravine"
+e2e_wait_line "Starting!" 30
+WIN=$(e2e_wait_main_window 30)
+e2e_wait_line "loading fail.lua" 20
+
+e2e_click "$WIN" "$FILTER_LIST_X" "$FILTER_LIST_Y"
+sleep 0.3
+e2e_click "$WIN" "$FILTER_LIST_X" "$FAIL_ROW_Y"
+e2e_wait_box_in_window "$WIN" 20
+[ "$(e2e_box_line_count "$ENGINE_TEXT")" -eq 1 ] ||
+    e2e_fail "no console line saying the box with the engine's text is drawn in the window"
+text=$(e2e_box_text_pixels "$E2E_TMP/box.png")
+[ "$text" -gt 200 ] || e2e_fail "the text's glyphs are missing ($text pixels)"
+# Modal: the program waits for the box and does not end on its own.
+sleep 1
+e2e_running || e2e_fail "the program ended before the box was answered"
+
+e2e_click_box_button "$WIN" "$E2E_BOX_OK"
+e2e_wait_exit 20
+[ "$E2E_EXIT_CODE" -eq 0 ] || e2e_fail "exit code $E2E_EXIT_CODE, expected 0"
+e2e_log "PASS"
