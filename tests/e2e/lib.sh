@@ -11,6 +11,7 @@ E2E_AUDIO="$E2E_TMP/audio.raw"   # what the sound device played: 44,100 Hz float
 E2E_PID=""
 E2E_XVFB_PID=""
 E2E_EXIT_CODE=""
+E2E_WINDOW=""
 
 e2e_log() { echo "[e2e $(date +%T.%N | cut -c1-12)] $*" >&2; }
 
@@ -86,6 +87,31 @@ e2e_start_program() {
     env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_AUDIO" "$@" "$program" >"$E2E_LOG" 2>&1 &
     E2E_PID=$!
     e2e_log "started $program as $E2E_PID"
+}
+
+# Links the named items of the program's data/ into the data/ of the folder, those that exist.
+e2e_link_data() {
+    local program=$1 folder=$2 data item
+    shift 2
+    data=$(dirname "$program")/data
+    for item in "$@"; do
+        [ ! -e "$data/$item" ] || ln -s "$(realpath "$data/$item")" "$folder/data/$item"
+    done
+}
+
+# A run folder: a copy of the program, its data/ with filter/ and osc/ empty, less ITEMs named.
+e2e_make_run_folder() {
+    local program=$1 folder=$2 item
+    shift 2
+    mkdir -p "$folder/data"
+    cp "$program" "$folder/oravine"
+    for item in Skin2 muzak.ogg ProggyCleanSZBP.TTF filter osc; do
+        [[ " $* " != *" $item "* ]] || continue
+        case $item in
+        filter | osc) mkdir "$folder/data/$item" ;;
+        *) e2e_link_data "$program" "$folder" "$item" ;;
+        esac
+    done
 }
 
 e2e_running() { [ -n "$E2E_PID" ] && kill -0 "$E2E_PID" 2>/dev/null; }
@@ -252,6 +278,14 @@ E2E_BOX_THUMB="128,128,124"   # the scroll bar's thumb, shown for a text too lon
 e2e_start_xvfb_without_fonts() {
     mkdir -p "$E2E_TMP/no-fonts"
     e2e_start_xvfb -fp "$E2E_TMP/no-fonts"
+}
+
+# Starts the program under an X server without the core fonts; its window's id goes to E2E_WINDOW.
+e2e_start_without_fonts() {
+    e2e_start_xvfb_without_fonts
+    e2e_start_program "$1"
+    e2e_wait_line "Starting!" 30
+    E2E_WINDOW=$(e2e_wait_main_window 30)
 }
 
 # Console lines saying that a box was drawn in the window, whose text begins with the given

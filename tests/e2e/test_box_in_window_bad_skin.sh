@@ -8,11 +8,8 @@ DATA=$(dirname "$PROGRAM")/data
 
 # A program folder of our own with a copy of the skin whose slider entry is gone.
 RUN="$E2E_TMP/run"
-mkdir -p "$RUN/data"
-cp "$PROGRAM" "$RUN/oravine"
-for item in filter osc muzak.ogg ProggyCleanSZBP.TTF; do
-    [ -e "$DATA/$item" ] && ln -s "$(realpath "$DATA/$item")" "$RUN/data/$item"
-done
+e2e_make_run_folder "$PROGRAM" "$RUN" filter osc Skin2
+e2e_link_data "$PROGRAM" "$RUN" filter osc
 cp -r "$(realpath "$DATA/Skin2")" "$RUN/data/Skin2"
 sed -i /^slider,/d "$RUN/data/Skin2/graphics/dimensions.txt"
 

@@ -5,10 +5,8 @@
 source "$(dirname "$0")/lib.sh"
 program=$1
 
-e2e_start_xvfb_without_fonts
-e2e_start_program "$program"
-e2e_wait_line "Starting!"
-window=$(e2e_wait_main_window)
+e2e_start_without_fonts "$program"
+window=$E2E_WINDOW
 
 e2e_key "$window" Escape
 e2e_wait_box_in_window "$window" 20

@@ -7,14 +7,9 @@
 source "$(dirname "$0")/lib.sh"
 
 PROGRAM=$(realpath "${1:?usage: test_box_in_window_long_text.sh PROGRAM}")
-DATA=$(dirname "$PROGRAM")/data
 
 RUN="$E2E_TMP/run"
-mkdir -p "$RUN/data/filter" "$RUN/data/osc"
-cp "$PROGRAM" "$RUN/oravine"
-ln -s "$(realpath "$DATA/Skin2")" "$RUN/data/Skin2"
-ln -s "$(realpath "$DATA/muzak.ogg")" "$RUN/data/muzak.ogg"
-cp "$DATA/ProggyCleanSZBP.TTF" "$RUN/data/" 2>/dev/null || true
+e2e_make_run_folder "$PROGRAM" "$RUN"
 # Sorted before the long name, so it is the list's first script.
 cat >"$RUN/data/filter/a_long_error.lua" <<'LUA'
 --filtername=Long error

@@ -5,15 +5,10 @@
 source "$(dirname "$0")/lib.sh"
 
 PROGRAM=$(realpath "${1:?usage: test_box_in_window_script_error.sh PROGRAM}")
-DATA=$(dirname "$PROGRAM")/data
 
 # A run folder of our own, so that the filter list holds exactly our scripts.
 RUN="$E2E_TMP/run"
-mkdir -p "$RUN/data/filter" "$RUN/data/osc"
-cp "$PROGRAM" "$RUN/oravine"
-ln -s "$(realpath "$DATA/Skin2")" "$RUN/data/Skin2"
-ln -s "$(realpath "$DATA/muzak.ogg")" "$RUN/data/muzak.ogg"
-cp "$DATA/ProggyCleanSZBP.TTF" "$RUN/data/" 2>/dev/null || true
+e2e_make_run_folder "$PROGRAM" "$RUN"
 cat >"$RUN/data/filter/fail.lua" <<'LUA'
 --filtername=Failing filter
 function process(x)
@@ -26,10 +21,8 @@ FILTER_LIST_X=835 FILTER_LIST_Y=16
 FAIL_ROW_Y=56
 ENGINE_TEXT='data\filter\fail.lua:3: process failed on purpose'
 
-e2e_start_xvfb_without_fonts
-e2e_start_program "$RUN/oravine"
-e2e_wait_line "Starting!" 30
-WIN=$(e2e_wait_main_window 30)
+e2e_start_without_fonts "$RUN/oravine"
+WIN=$E2E_WINDOW
 e2e_wait_line "loading fail.lua" 20
 
 e2e_click "$WIN" "$FILTER_LIST_X" "$FILTER_LIST_Y"

@@ -13,14 +13,10 @@ TEXT="226,228,232"
 # The "Filters:" label: pnlFilter at 722, 1 with its skin margins of 2, the label at 0, 1, 56 x 24.
 LABEL="724 4 56 24"
 
-# A program folder of its own: the program, the data beside it, and no font.
+# A program folder of its own: the program, the data beside it with its scripts, and no font.
 make_folder() {
-    local folder=$1 item
-    mkdir -p "$folder/data"
-    cp "$PROGRAM" "$folder/oravine"
-    for item in filter osc Skin2 muzak.ogg; do
-        ln -s "$DATA/$item" "$folder/data/$item"
-    done
+    e2e_make_run_folder "$PROGRAM" "$1" filter osc ProggyCleanSZBP.TTF
+    e2e_link_data "$PROGRAM" "$1" filter osc
 }
 
 label_has_text() {

@@ -6,16 +6,11 @@
 source "$(dirname "$0")/lib.sh"
 
 PROGRAM=$(realpath "${1:?usage: test_displays_screens.sh PROGRAM}")
-DATA=$(dirname "$PROGRAM")/data
 
 # A run folder of our own, so that the filter list holds exactly "Null" and our low-pass: the
 # program reads data/ beside its own file.
 RUN="$E2E_TMP/run"
-mkdir -p "$RUN/data/filter" "$RUN/data/osc"
-cp "$PROGRAM" "$RUN/oravine"
-ln -s "$(realpath "$DATA/Skin2")" "$RUN/data/Skin2"
-ln -s "$(realpath "$DATA/muzak.ogg")" "$RUN/data/muzak.ogg"
-cp "$DATA/ProggyCleanSZBP.TTF" "$RUN/data/" 2>/dev/null || true
+e2e_make_run_folder "$PROGRAM" "$RUN"
 cat >"$RUN/data/filter/lowpass.lua" <<'EOF'
 --filtername=Test Lowpass
 -- One pole: the coefficient is the cutoff, the memory y the script's own.

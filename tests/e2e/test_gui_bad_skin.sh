@@ -7,15 +7,9 @@ SKIN=$(realpath "$(dirname "$PROGRAM")/data/Skin2")
 
 # A program folder of its own: the program file, the data beside it, a copy of the skin.
 make_folder() {
-    local folder=$1
-    mkdir -p "$folder/data"
-    cp "$PROGRAM" "$folder/oravine"
-    local item
-    for item in filter osc muzak.ogg ProggyCleanSZBP.TTF; do
-        [ -e "$(dirname "$PROGRAM")/data/$item" ] &&
-            ln -s "$(realpath "$(dirname "$PROGRAM")/data/$item")" "$folder/data/$item"
-    done
-    cp -r "$SKIN" "$folder/data/Skin2"
+    e2e_make_run_folder "$PROGRAM" "$1" filter osc Skin2
+    e2e_link_data "$PROGRAM" "$1" filter osc
+    cp -r "$SKIN" "$1/data/Skin2"
 }
 
 # Runs the program of the folder and checks its message, console line and exit code.

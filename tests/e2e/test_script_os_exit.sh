@@ -4,15 +4,10 @@
 source "$(dirname "$0")/lib.sh"
 
 PROGRAM=$(realpath "${1:?usage: test_script_os_exit.sh PROGRAM}")
-DATA=$(dirname "$PROGRAM")/data
 
 # A run folder of our own, so that the filter list holds exactly our script.
 RUN="$E2E_TMP/run"
-mkdir -p "$RUN/data/filter" "$RUN/data/osc"
-cp "$PROGRAM" "$RUN/oravine"
-ln -s "$(realpath "$DATA/Skin2")" "$RUN/data/Skin2"
-ln -s "$(realpath "$DATA/muzak.ogg")" "$RUN/data/muzak.ogg"
-cp "$DATA/ProggyCleanSZBP.TTF" "$RUN/data/" 2>/dev/null || true
+e2e_make_run_folder "$PROGRAM" "$RUN"
 cat >"$RUN/data/filter/leave.lua" <<'LUA'
 --filtername=Leaving filter
 function process(x)

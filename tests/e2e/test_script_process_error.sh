@@ -5,16 +5,11 @@
 source "$(dirname "$0")/lib.sh"
 
 PROGRAM=$(realpath "${1:?usage: test_script_process_error.sh PROGRAM}")
-DATA=$(dirname "$PROGRAM")/data
 
 # A run folder of our own, so that the lists hold exactly our scripts: the program reads data/
 # beside its own file.
 RUN="$E2E_TMP/run"
-mkdir -p "$RUN/data/filter" "$RUN/data/osc"
-cp "$PROGRAM" "$RUN/oravine"
-ln -s "$(realpath "$DATA/Skin2")" "$RUN/data/Skin2"
-ln -s "$(realpath "$DATA/muzak.ogg")" "$RUN/data/muzak.ogg"
-cp "$DATA/ProggyCleanSZBP.TTF" "$RUN/data/" 2>/dev/null || true
+e2e_make_run_folder "$PROGRAM" "$RUN"
 cat >"$RUN/data/filter/fail.lua" <<'LUA'
 --filtername=Failing filter
 function process(x)

@@ -5,16 +5,11 @@
 source "$(dirname "$0")/lib.sh"
 
 PROGRAM=$(realpath "${1:?usage: test_spike_recovers.sh PROGRAM}")
-DATA=$(dirname "$PROGRAM")/data
 
 # A run folder of our own, so that the filter list holds exactly our script: the program reads
 # data/ beside its own file.
 RUN="$E2E_TMP/run"
-mkdir -p "$RUN/data/filter" "$RUN/data/osc"
-cp "$PROGRAM" "$RUN/oravine"
-ln -s "$(realpath "$DATA/Skin2")" "$RUN/data/Skin2"
-ln -s "$(realpath "$DATA/muzak.ogg")" "$RUN/data/muzak.ogg"
-cp "$DATA/ProggyCleanSZBP.TTF" "$RUN/data/" 2>/dev/null || true
+e2e_make_run_folder "$PROGRAM" "$RUN"
 # 1e300 reads as +inf in the 32-bit chain. The response plot runs a copy with its own count for
 # far fewer than 5000 samples, so only the chosen unit spikes.
 cat >"$RUN/data/filter/spike.lua" <<'LUA'

@@ -90,16 +90,13 @@ bool EndsWith(const std::string& text, const std::string& end) {
 class WindowBox : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!OpenTestWindow(1024, 800))
+        if (!OpenDrawingWindow())
             GTEST_SKIP() << "no OpenGL window available";
-        SetLogicalResolution(1024.0f, 800.0f);
-        SetDrawState(DrawState{});
         WindowTitle = "Box test";
         Drain();
     }
     void TearDown() override {
-        SetDrawState(DrawState{});
-        CloseGraphics();
+        CloseDrawingWindow();
         WindowTitle.clear();
     }
     static void Drain() {

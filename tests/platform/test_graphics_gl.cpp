@@ -19,16 +19,11 @@ constexpr std::uint32_t White = 0xFFFFFFFFu;
 class GlDrawing : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!OpenTestWindow(1024, 800))
+        if (!OpenDrawingWindow())
             GTEST_SKIP() << "no OpenGL window available";
-        SetLogicalResolution(1024.0f, 800.0f);
-        SetDrawState(DrawState{});
         ClearScreen();
     }
-    void TearDown() override {
-        SetDrawState(DrawState{});
-        CloseGraphics();
-    }
+    void TearDown() override { CloseDrawingWindow(); }
 
     void Read() { ASSERT_TRUE(ReadBackBuffer(pixels, width, height)); }
     std::uint32_t At(int x, int y) const {

@@ -8,29 +8,18 @@
 #include <vector>
 
 #include "platform/script/script.h"
+#include "test_script_fixture.h"
 
 namespace {
 
-// Each test starts with ErrMsg empty and checks that the engine stack is balanced at its end.
-class ScriptTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        TLuaClass::ErrMsg.clear();
-        depth_ = ScriptStackDepth();
-    }
-    void TearDown() override { EXPECT_EQ(ScriptStackDepth(), depth_); }
+constexpr char kScriptFile[] = "test.lua";
 
-    static std::shared_ptr<TLuaObject> Make(const std::string& text,
-                                            const std::string& path = "test.lua") {
-        return TLuaObject::Create(TLuaClass::Create(text, path), nullptr);
-    }
+class ScriptTest : public ScriptFixture<kScriptFile> {
+  protected:
     static std::optional<std::string> Call(TLuaObject& object, std::string_view name,
                                            std::vector<std::string_view> args = {}) {
         return object.Invoke(name, args);
     }
-
-  private:
-    int depth_ = 0;
 };
 
 } // namespace

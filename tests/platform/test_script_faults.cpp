@@ -9,25 +9,12 @@
 #include <vector>
 
 #include "platform/script/script.h"
+#include "test_script_fixture.h"
 
 namespace {
 
-class ScriptFaultTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        TLuaClass::ErrMsg.clear();
-        depth_ = ScriptStackDepth();
-    }
-    void TearDown() override { EXPECT_EQ(ScriptStackDepth(), depth_); }
-
-    static std::shared_ptr<TLuaObject> Make(const std::string& text,
-                                            const std::string& path = "fault.lua") {
-        return TLuaObject::Create(TLuaClass::Create(text, path), nullptr);
-    }
-
-  private:
-    int depth_ = 0;
-};
+constexpr char kFaultFile[] = "fault.lua";
+using ScriptFaultTest = ScriptFixture<kFaultFile>;
 
 // Every case also leaves a finaliser that writes "closed" when the engine is closed, so that the
 // child's standard error shows the engine closed exactly once.
