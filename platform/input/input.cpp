@@ -46,17 +46,21 @@ void ReleaseButtons() {
     buttonHeld.fill(false);
 }
 
+bool IsCloseRequest(const SDL_Event& event) {
+    return event.type == SDL_QUIT ||
+           (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
+}
+
 // countPresses false: a modal box had the input, so presses that reach the window meanwhile are
 // not the program's; releases, moves and window events still count.
 void Handle(const SDL_Event& event, bool countPresses) {
-    switch (event.type) {
-    case SDL_QUIT:
+    if (IsCloseRequest(event)) {
         closeRequested = true;
-        break;
+        return;
+    }
+    switch (event.type) {
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
-            closeRequested = true;
-        else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             ReleaseButtons(); // the release may go to another window
         break;
     case SDL_KEYDOWN:
@@ -102,11 +106,6 @@ void Pump(bool countPresses) {
 
 bool KnownButton(int button) {
     return button >= 1 && button <= 3;
-}
-
-bool IsCloseRequest(const SDL_Event& event) {
-    return event.type == SDL_QUIT ||
-           (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
 }
 
 void SetLogicalPosition(ModalInput& input, int wx, int wy) {
