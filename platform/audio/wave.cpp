@@ -13,12 +13,14 @@
 #include "base/text.h"
 #include "platform/audio/audio.h"
 #include "platform/fs/files.h"
+#include "platform/fs/regular_file.h"
 
 namespace {
 
-Wave DecodeOgg(const std::string& path) {
+// The file stays ours: the decoder reads it through stdio and leaves the closing to the caller.
+Wave DecodeOgg(std::FILE* file, const std::string& path) {
     OggVorbis_File vf;
-    if (ov_fopen(path.c_str(), &vf) != 0) {
+    if (ov_open_callbacks(file, &vf, nullptr, 0, OV_CALLBACKS_NOCLOSE) != 0) {
         PrintLine("WARNING: AUDIO: Failed to decode OGG file \"" + path + "\"");
         return {};
     }
@@ -58,9 +60,8 @@ Wave DecodeOgg(const std::string& path) {
 
 Wave LoadWave(const char* path) {
     const std::string name = NormalisePath(path);
-    if (std::FILE* f = std::fopen(name.c_str(), "rb"))
-        std::fclose(f);
-    else {
+    const FileStream file = OpenRegularFile(name);
+    if (!file) {
         PrintLine("WARNING: AUDIO: Failed to open file \"" + name + "\"");
         return {};
     }
@@ -68,7 +69,7 @@ Wave LoadWave(const char* path) {
         PrintLine("WARNING: AUDIO: File format not supported \"" + name + "\"");
         return {};
     }
-    return DecodeOgg(name);
+    return DecodeOgg(file.get(), name);
 }
 
 std::vector<float> GetWaveData(const Wave& wave) {

@@ -1,11 +1,12 @@
-// Files and directories over std::filesystem. Paths may use "\" or "/"; both reach the system as
-// "/".
+// Files and directories over std::filesystem; text files through the regular-file check. Paths
+// may use "\" or "/"; both reach the system as "/".
 #include "platform/fs/files.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/fs/regular_file.h"
 
 namespace fs = std::filesystem;
 
@@ -105,31 +106,17 @@ std::string Utf16ToUtf8(const std::string& bytes, bool bigEndian) {
 } // namespace
 
 std::optional<std::string> LoadTextFile(std::string_view path) {
-    const std::string name = NormalisePath(path);
-    std::error_code ec;
-    if (fs::is_directory(name, ec))
-        return std::nullopt;
-    std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (file == nullptr)
-        return std::nullopt;
-    std::string bytes;
-    char buf[65536];
-    std::size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, file)) > 0)
-        bytes.append(buf, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
-        return std::nullopt;
-
+    std::optional<std::string> bytes = ReadRegularFile(path);
+    if (!bytes)
+        return bytes;
     const auto starts = [&](std::string_view mark) {
-        return bytes.compare(0, mark.size(), mark) == 0;
+        return bytes->compare(0, mark.size(), mark) == 0;
     };
     if (starts("\xEF\xBB\xBF"))
-        return bytes.substr(3);
+        return bytes->substr(3);
     if (starts("\xFF\xFE"))
-        return Utf16ToUtf8(bytes, false);
+        return Utf16ToUtf8(*bytes, false);
     if (starts("\xFE\xFF"))
-        return Utf16ToUtf8(bytes, true);
+        return Utf16ToUtf8(*bytes, true);
     return bytes;
 }

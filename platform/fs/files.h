@@ -21,5 +21,6 @@ int PathKind(std::string_view path);
 std::vector<std::string> ListDirectory(std::string_view path);
 
 // The whole text of a file as UTF-8: a UTF-8 byte-order mark is dropped, UTF-16 (either byte
-// order, by its mark) is converted. Empty optional when the file cannot be read.
+// order, by its mark) is converted. Empty optional when no regular file can be read there
+// (platform/fs/regular_file.h).
 std::optional<std::string> LoadTextFile(std::string_view path);

@@ -3,9 +3,10 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "platform/fs/regular_file.h"
 
 namespace {
 // A skin's pictures are small; this bounds what a broken file can make us allocate.
@@ -13,20 +14,17 @@ constexpr std::uint64_t kMaxPixels = 16384ull * 16384ull;
 } // namespace
 
 bool FileOpens(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    std::fclose(file);
-    return true;
+    return OpenRegularFile(path) != nullptr;
 }
 
 std::optional<DecodedPng> LoadPng(const std::string& path, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        error = "cannot be opened";
+    FileRefusal refusal;
+    const FileStream stream = OpenRegularFile(path, &refusal);
+    if (!stream) {
+        error = refusal.notRegular ? "is " + refusal.reason : "cannot be opened";
         return std::nullopt;
     }
+    std::FILE* file = stream.get();
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -57,6 +55,5 @@ std::optional<DecodedPng> LoadPng(const std::string& path, std::string& error) {
         }
     }
     png_image_free(&image);
-    std::fclose(file);
     return result;
 }

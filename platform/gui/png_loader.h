@@ -11,8 +11,9 @@ struct DecodedPng {
     bool hasAlpha = false; // an alpha channel or a transparency chunk
 };
 
-// Empty when the file cannot be opened or is no PNG; error then says why.
+// Empty when the path holds no regular file that opens, or the file is no PNG; error then says
+// why.
 std::optional<DecodedPng> LoadPng(const std::string& path, std::string& error);
 
-// True when the file can be opened for reading.
+// True when the path holds a regular file that can be opened for reading.
 bool FileOpens(const std::string& path);

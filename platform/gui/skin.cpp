@@ -3,10 +3,9 @@
 #include "platform/gui/skin.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "platform/fs/files.h"
+#include "platform/fs/regular_file.h"
 #include "platform/gui/png_loader.h"
 #include "platform/gui/skin_text.h"
 
@@ -33,14 +32,6 @@ TPixmap TurnPixmap(const TPixmap& source, int quarterTurns) {
 
 namespace {
 
-std::optional<std::string> ReadBytes(const std::string& path) {
-    std::ifstream file(NormalisePath(path), std::ios::binary);
-    if (!file) {
-        return std::nullopt;
-    }
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
@@ -52,7 +43,7 @@ class SkinReader {
 
     bool ReadMetrics() {
         metricsPath_ = graphics_ + "dimensions.txt";
-        const auto bytes = ReadBytes(metricsPath_);
+        const auto bytes = ReadRegularFile(metricsPath_);
         if (!bytes) {
             error_ = "Skin: cannot read " + Quoted(metricsPath_);
             return false;
@@ -131,7 +122,7 @@ class SkinReader {
 
     bool Cursors(GUI_Theme& theme) {
         const std::string listPath = graphics_ + "cursors/dimensions.txt";
-        const auto bytes = ReadBytes(listPath);
+        const auto bytes = ReadRegularFile(listPath);
         if (!bytes) {
             error_ = "Skin: cannot read " + Quoted(listPath);
             return false;

@@ -6,6 +6,7 @@
 
 #include "app/script_loader.h"
 #include "base/text.h"
+#include "platform/fixtures/special_files.h"
 #include "units/fft.h"
 
 namespace {
@@ -284,6 +285,27 @@ TEST_F(ScriptFolderTest, UnreadableEntryIsSkippedBeforePublishing) {
     EXPECT_EQ(ScriptGlobalObject("tLuafilter"), marker);
     EXPECT_EQ(ScriptGlobalObject("luaOsc1"), marker);
     EXPECT_TRUE(FilterMap.empty());
+}
+
+// A named pipe with no writer and a link to a file without end, both named as scripts: each is
+// skipped like a folder, without waiting, and the scan goes on with the next script.
+TEST_F(ScriptFolderTest, EntriesThatAreNotRegularFilesAreSkipped) {
+    ASSERT_TRUE(MakeFifo(dir_ + "/data/filter/a_pipe.lua"));
+    ASSERT_TRUE(LinkToZeros(dir_ + "/data/filter/b_zero.lua"));
+    WriteFilter("c_echo.lua", "--filtername=Echo\n" + std::string(kPassThrough));
+    ASSERT_TRUE(MakeFifo(dir_ + "/data/osc/pipe.lua"));
+    ASSERT_TRUE(FinishesInTime([] { ScanScriptFolders(); }));
+    ::testing::internal::CaptureStdout();
+    ScanScriptFolders();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "loading a_pipe.lua\nnot a readable script file: data\\filter\\a_pipe.lua\n"
+              "loading b_zero.lua\nnot a readable script file: data\\filter\\b_zero.lua\n"
+              "loading c_echo.lua\n###\n"
+              "loading pipe.lua\nnot a readable script file: data\\osc\\pipe.lua\n");
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Items(*filters), (std::vector<std::string>{"Null", "Echo"}));
+    EXPECT_EQ(Keys(FilterMap), std::vector<std::string>{"Echo"});
+    EXPECT_TRUE(OscMap.empty());
 }
 
 TEST_F(ScriptFolderTest, ScriptsWithByteOrderMarks) {

@@ -1,11 +1,14 @@
 // Loading sound files: OGG decoding to 16-bit values, every channel counted, the conversion to
-// floats, the warnings for files that cannot be loaded, and the music loop the program ships.
+// floats, the warnings for files that cannot be loaded (named pipes and devices among them), and
+// the music loop the program ships.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "platform/audio/audio.h"
+#include "platform/fixtures/special_files.h"
 
 namespace {
 
@@ -55,6 +58,25 @@ TEST(WaveTest, FilesThatCannotBeLoadedGiveNoSamplesAndAWarning) {
         EXPECT_TRUE(GetWaveData(wave).empty());
         EXPECT_EQ(out.rfind("WARNING: ", 0), 0u) << out;
     }
+}
+
+TEST(WaveTest, FilesThatAreNotRegularFilesGiveSilenceWithoutWaiting) {
+    std::string dir = (std::filesystem::temp_directory_path() / "oravine_wave_XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const std::string pipe = dir + "/pipe.ogg", zero = dir + "/zero.ogg";
+    ASSERT_TRUE(MakeFifo(pipe));
+    ASSERT_TRUE(LinkToZeros(zero));
+    for (const std::string& path : {pipe, zero}) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(FinishesInTime([&] { LoadWave(path.c_str()); }));
+        testing::internal::CaptureStdout();
+        const Wave wave = LoadWave(path.c_str());
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(wave.sampleCount, 0u);
+        EXPECT_EQ(wave.data, nullptr);
+        EXPECT_EQ(out, "WARNING: AUDIO: Failed to open file \"" + path + "\"\n");
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(WaveTest, BackslashesSeparateFolders) {

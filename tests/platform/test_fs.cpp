@@ -1,13 +1,19 @@
-// The files layer: separators, directories, path kinds, listings and text files with byte-order
-// marks.
+// The files layer: separators, directories, path kinds, listings, text files with byte-order
+// marks, and the check that lets only regular files be read.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/fixtures/special_files.h"
 #include "platform/fs/files.h"
+#include "platform/fs/regular_file.h"
 
 namespace fs = std::filesystem;
 
@@ -137,4 +143,73 @@ TEST_F(FsTest, LoadTextFileFailsForMissingFilesAndFolders) {
     EXPECT_FALSE(LoadTextFile(dir_ + "/folder.lua").has_value());
     Write("x.lua", "return 1");
     EXPECT_EQ(LoadTextFile(dir_ + "\\x.lua"), "return 1");
+}
+
+// What OpenRegularFile and ReadRegularFile make of each kind of thing at a path.
+TEST_F(FsTest, OnlyRegularFilesOpenAndNothingWaits) {
+    Write("plain.lua", "return 1");
+    Write("empty.lua", "");
+    fs::create_directory(dir_ + "/folder.lua");
+    ASSERT_TRUE(MakeFifo(dir_ + "/pipe.lua"));
+    ASSERT_TRUE(LinkToZeros(dir_ + "/zero.lua"));
+    fs::create_symlink(dir_ + "/plain.lua", dir_ + "/link.lua");
+    fs::create_symlink(dir_ + "/gone.lua", dir_ + "/dangling.lua");
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string sockPath = dir_ + "/socket.lua";
+    ASSERT_LT(sockPath.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, sockPath.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    const struct {
+        const char* name;
+        std::optional<std::string> bytes; // empty: refused
+        bool notRegular;
+        std::string reason;
+    } cases[] = {
+        {"plain.lua", "return 1", false, ""},
+        {"empty.lua", "", false, ""},
+        {"link.lua", "return 1", false, ""},
+        {"folder.lua", std::nullopt, true, "not a regular file (folder)"},
+        {"pipe.lua", std::nullopt, true, "not a regular file (named pipe)"},
+        {"zero.lua", std::nullopt, true, "not a regular file (character device)"},
+        {"socket.lua", std::nullopt, true, "not a regular file (socket)"},
+        {"dangling.lua", std::nullopt, false, "No such file or directory"},
+        {"missing.lua", std::nullopt, false, "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = NormalisePath(dir_) + "\\" + c.name;
+        ASSERT_TRUE(FinishesInTime([&] { ReadRegularFile(path); }));
+        FileRefusal refusal;
+        const FileStream file = OpenRegularFile(path, &refusal);
+        EXPECT_EQ(file != nullptr, c.bytes.has_value());
+        if (file) {
+            EXPECT_EQ(::fcntl(fileno(file.get()), F_GETFL) & O_NONBLOCK, 0) << "left non-blocking";
+            EXPECT_NE(::fcntl(fileno(file.get()), F_GETFD) & FD_CLOEXEC, 0);
+        } else {
+            EXPECT_EQ(refusal.notRegular, c.notRegular);
+            EXPECT_EQ(refusal.reason, c.reason);
+        }
+        FileRefusal readRefusal;
+        EXPECT_EQ(ReadRegularFile(path, &readRefusal), c.bytes);
+        EXPECT_EQ(readRefusal.reason, c.reason);
+        EXPECT_EQ(LoadTextFile(path), c.bytes);
+    }
+    ::close(sock);
+}
+
+// Root reads any file whatever its modes, so this needs an ordinary user.
+TEST_F(FsTest, FileWithoutReadPermissionIsRefused) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root ignores file modes";
+    const std::string path = Write("locked.lua", "return 1");
+    fs::permissions(path, fs::perms::none);
+    FileRefusal refusal;
+    EXPECT_EQ(OpenRegularFile(path, &refusal), nullptr);
+    EXPECT_FALSE(refusal.notRegular);
+    EXPECT_EQ(refusal.reason, "Permission denied");
+    EXPECT_EQ(LoadTextFile(path), std::nullopt);
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/fixtures/special_files.h"
 #include "platform/gfx/builtin_font.h"
 #include "platform/gfx/glyph_font.h"
 
@@ -165,6 +166,32 @@ TEST(TrueTypeFont, UnreadableFilesGiveNoFontAndSayWhy) {
         EXPECT_EQ(font, nullptr);
         EXPECT_EQ(console, "FONT: " + c.path + ": " + c.reason + "\n");
     }
+}
+
+// In place of the font file, things that are not regular files are refused without waiting.
+TEST(TrueTypeFont, FilesThatAreNotRegularFilesGiveNoFont) {
+    std::string dir = (std::filesystem::temp_directory_path() / "oravine_font_XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    ASSERT_TRUE(MakeFifo(dir + "/pipe.TTF"));
+    ASSERT_TRUE(LinkToZeros(dir + "/zero.TTF"));
+    std::filesystem::create_directory(dir + "/folder.TTF");
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"pipe.TTF", "not a regular file (named pipe)"},
+        {"zero.TTF", "not a regular file (character device)"},
+        {"folder.TTF", "not a regular file (folder)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "\\" + c.name;
+        ASSERT_TRUE(FinishesInTime([&] { LoadFontFile(path, 16, 5); }));
+        const auto [font, console] = LoadAndListen(path, 16);
+        EXPECT_EQ(font, nullptr);
+        EXPECT_EQ(console, "FONT: " + path + ": " + c.reason + "\n");
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // Cut-short copies of the widget font in a scratch folder.

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "platform/fixtures/skin_tools/temp_skin.h"
+#include "platform/fixtures/special_files.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/skin.h"
 
@@ -238,6 +239,64 @@ TEST(SkinLoad, UnusableSkins) {
         EXPECT_FALSE(Load(skin, &error));
         for (const std::string& part : c.named) {
             EXPECT_NE(error.find(part), std::string::npos) << error;
+        }
+    }
+}
+
+// A named pipe or a link to a device in place of a skin file: a needed file fails the load with
+// a message that names it, an optional one counts as absent, a cursor image leaves its slot
+// empty; nothing waits.
+TEST(SkinLoad, FilesThatAreNotRegularFiles) {
+    const struct {
+        const char* name;
+        const char* file;
+        bool link;                      // to /dev/zero; otherwise a named pipe
+        std::vector<std::string> named; // what the message must name; none: the skin loads
+        std::function<bool(const GUI_Theme&)> absent; // true when the file counted as absent
+    } cases[] = {
+        {"metric file", "dimensions.txt", false, {"graphics/dimensions.txt"}, {}},
+        {"part image",
+         "panel.png",
+         false,
+         {"panel.png", "\"panel\"", "is not a regular file (named pipe)"},
+         {}},
+        {"single image",
+         "arrow.png",
+         true,
+         {"arrow.png", "is not a regular file (character device)"},
+         {}},
+        {"cursor list", "cursors/dimensions.txt", true, {"cursors/dimensions.txt"}, {}},
+        {"optional state image",
+         "buttonover.png",
+         false,
+         {},
+         [](const GUI_Theme& t) { return t.button.over.image == t.button.normal.image; }},
+        {"optional thumb image",
+         "sliderdown.png",
+         true,
+         {},
+         [](const GUI_Theme& t) { return t.thumbDown[0] == t.thumb[0]; }},
+        {"cursor image",
+         "cursors/pointer.png",
+         false,
+         {},
+         [](const GUI_Theme& t) { return t.cursors[0].image == nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempSkin skin;
+        skin.WriteComplete();
+        skin.Remove(c.file);
+        ASSERT_TRUE(c.link ? LinkToZeros(skin.File(c.file)) : MakeFifo(skin.File(c.file)));
+        ASSERT_TRUE(FinishesInTime([&] { Load(skin); }));
+        std::string error;
+        const auto theme = Load(skin, &error);
+        EXPECT_EQ(theme.has_value(), c.named.empty()) << error;
+        for (const std::string& part : c.named) {
+            EXPECT_NE(error.find(part), std::string::npos) << error;
+        }
+        if (theme) {
+            EXPECT_TRUE(c.absent(*theme));
         }
     }
 }

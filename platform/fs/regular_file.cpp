@@ -1,0 +1,98 @@
+// The one check every reader of data files goes through: a look at what the path names, an open
+// that cannot wait, and a second look at what was opened.
+#include "platform/fs/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/fs/files.h"
+
+namespace {
+
+const char* KindName(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "folder";
+    if (S_ISFIFO(mode))
+        return "named pipe";
+    if (S_ISCHR(mode))
+        return "character device";
+    if (S_ISBLK(mode))
+        return "block device";
+    if (S_ISSOCK(mode))
+        return "socket";
+    return "unknown kind";
+}
+
+FileStream Refuse(FileRefusal* refusal, bool notRegular, std::string reason) {
+    if (refusal != nullptr)
+        *refusal = {notRegular, std::move(reason)};
+    return nullptr;
+}
+
+FileStream RefuseKind(FileRefusal* refusal, mode_t mode) {
+    return Refuse(refusal, true, std::string("not a regular file (") + KindName(mode) + ")");
+}
+
+FileStream RefuseErrno(FileRefusal* refusal, int error) {
+    return Refuse(refusal, false, std::strerror(error));
+}
+
+} // namespace
+
+FileStream OpenRegularFile(std::string_view path, FileRefusal* refusal) {
+    const std::string name = NormalisePath(path);
+    // A device is refused before it is opened at all: opening some has effects of its own.
+    struct stat before;
+    if (::stat(name.c_str(), &before) != 0)
+        return RefuseErrno(refusal, errno);
+    if (!S_ISREG(before.st_mode))
+        return RefuseKind(refusal, before.st_mode);
+    // The path may have changed since the look: the decision is made on what was opened, and an
+    // open with O_NONBLOCK returns at once even for a named pipe without a writer.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return RefuseErrno(refusal, errno);
+    struct stat opened;
+    if (::fstat(fd, &opened) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return RefuseErrno(refusal, error);
+    }
+    if (!S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return RefuseKind(refusal, opened.st_mode);
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return RefuseErrno(refusal, error);
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        return RefuseErrno(refusal, error);
+    }
+    return FileStream(file);
+}
+
+std::optional<std::string> ReadRegularFile(std::string_view path, FileRefusal* refusal) {
+    const FileStream file = OpenRegularFile(path, refusal);
+    if (!file)
+        return std::nullopt;
+    std::string bytes;
+    char buf[65536];
+    std::size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, file.get())) > 0)
+        bytes.append(buf, got);
+    if (std::ferror(file.get()) != 0) {
+        Refuse(refusal, false, std::strerror(errno));
+        return std::nullopt;
+    }
+    return bytes;
+}
