@@ -112,7 +112,7 @@ std::string EmptyGlyphReason(FT_Face face) {
 }
 
 std::string Quoted(int c) {
-    return "'" + std::string(1, static_cast<char>(c)) + "'";
+    return std::string{'\'', static_cast<char>(c), '\''};
 }
 
 // A face that cannot draw the program's texts must not pass for a font: every printable
