@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/dialogs/box_behaviour.h"
@@ -70,6 +71,10 @@ Expect Outcome(const BoxBehaviour& b) {
         return Expect::Open;
     return b.Answer() ? Expect::Ok : Expect::Cancel;
 }
+
+// The behaviour keeps a reference to its layout, so a temporary layout must not compile.
+static_assert(std::is_constructible_v<BoxBehaviour, DialogKind, const BoxLayout&>);
+static_assert(!std::is_constructible_v<BoxBehaviour, DialogKind, BoxLayout&&>);
 
 TEST(BoxBehaviour, AnswersFromTable) {
     struct Case {
