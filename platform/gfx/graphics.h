@@ -75,7 +75,7 @@ struct DrawState {
     float alpha = 1.0f;
     float lineWidth = 1.0f;
     float scaleX = 1.0f, scaleY = 1.0f;
-    float rotation = 0.0f;       // degrees, clockwise on the screen
+    float rotation = 0.0f; // degrees, clockwise on the screen
     int blend = BlendAlpha;
     std::shared_ptr<TFont> font; // null: the built-in font
     // Clip rectangle in virtual coordinates; w < 0 means the whole canvas.
