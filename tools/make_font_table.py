@@ -76,6 +76,11 @@ def read_psf1(data):
     return glyphs, codes
 
 
+def hex_rows(glyph):
+    """The glyph's top and bottom eight rows, each as a C list of bytes."""
+    return (", ".join(f"0x{b:02x}" for b in half) for half in (glyph[:8], glyph[8:]))
+
+
 def main():
     with gzip.open(SOURCE, "rb") as f:
         glyphs, codes = read_psf1(f.read())
@@ -105,8 +110,7 @@ def main():
     out.append("    // clang-format off")
     for char, glyph in zip(range(FIRST, LAST + 1), rows):
         shown = {32: "space", 92: "backslash"}.get(char, chr(char))
-        top = ", ".join(f"0x{b:02x}" for b in glyph[:8])
-        bottom = ", ".join(f"0x{b:02x}" for b in glyph[8:])
+        top, bottom = hex_rows(glyph)
         out.append(f"    {{{top}, // {char} {shown}")
         out.append(f"     {bottom}}},")
     out.append("    // clang-format on")
@@ -117,9 +121,7 @@ def main():
     out.append("const BuiltinGlyph BuiltinFontExtraGlyphs[] = {")
     out.append("    // clang-format off")
     for code in extras:
-        glyph = glyphs[glyph_of[code]]
-        top = ", ".join(f"0x{b:02x}" for b in glyph[:8])
-        bottom = ", ".join(f"0x{b:02x}" for b in glyph[8:])
+        top, bottom = hex_rows(glyphs[glyph_of[code]])
         out.append(f"    {{0x{code:04X}, {{{top}, // {unicodedata.name(chr(code), '?').lower()}")
         out.append(f"              {bottom}}}}},")
     out.append("    // clang-format on")

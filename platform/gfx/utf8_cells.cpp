@@ -1,13 +1,29 @@
-// Reading UTF-8 cell by cell, with the byte ranges of RFC 3629 (Unicode's table 3-7).
+// Reading UTF-8 cell by cell, by the table of well-formed byte sequences of RFC 3629 (Unicode's
+// table 3-7).
 #include "platform/gfx/utf8_cells.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
 constexpr char32_t Replacement = 0xFFFD;
 
-bool Within(unsigned char byte, unsigned char low, unsigned char high) {
-    return byte >= low && byte <= high;
-}
+// A range of lead bytes: the continuation bytes that follow, the lead's bits of the code point,
+// and the range of the second byte, which rules out overlong forms, surrogates and code points
+// beyond U+10FFFF. Every later byte is 80..BF.
+struct Lead {
+    unsigned char first, last;
+    std::size_t more;
+    unsigned bits;
+    unsigned char low, high;
+};
+constexpr Lead Leads[] = {
+    {0xC2, 0xDF, 1, 0x1F, 0x80, 0xBF}, {0xE0, 0xE0, 2, 0x0F, 0xA0, 0xBF},
+    {0xE1, 0xEC, 2, 0x0F, 0x80, 0xBF}, {0xED, 0xED, 2, 0x0F, 0x80, 0x9F},
+    {0xEE, 0xEF, 2, 0x0F, 0x80, 0xBF}, {0xF0, 0xF0, 3, 0x07, 0x90, 0xBF},
+    {0xF1, 0xF3, 3, 0x07, 0x80, 0xBF}, {0xF4, 0xF4, 3, 0x07, 0x80, 0x8F},
+};
 
 } // namespace
 
@@ -15,43 +31,24 @@ Utf8Cell NextUtf8Cell(std::string_view text, std::size_t at) {
     const auto lead = static_cast<unsigned char>(text[at]);
     if (lead < 0x80)
         return {lead, 1};
-    // The number of continuation bytes, the lead's bits, and the range of the second byte,
-    // which rules out overlong forms, surrogates and code points beyond U+10FFFF.
-    std::size_t more = 0;
-    char32_t code = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (Within(lead, 0xC2, 0xDF)) {
-        more = 1;
-        code = lead & 0x1Fu;
-    } else if (Within(lead, 0xE0, 0xEF)) {
-        more = 2;
-        code = lead & 0x0Fu;
-        if (lead == 0xE0)
-            low = 0xA0;
-        else if (lead == 0xED)
-            high = 0x9F;
-    } else if (Within(lead, 0xF0, 0xF4)) {
-        more = 3;
-        code = lead & 0x07u;
-        if (lead == 0xF0)
-            low = 0x90;
-        else if (lead == 0xF4)
-            high = 0x8F;
-    } else {
+    const Lead* found = std::find_if(std::begin(Leads), std::end(Leads), [&](const Lead& l) {
+        return lead >= l.first && lead <= l.last;
+    });
+    if (found == std::end(Leads))
         return {Replacement, 1};
-    }
-    std::size_t size = 1;
-    for (; size <= more; ++size) {
+    char32_t code = lead & found->bits;
+    unsigned char low = found->low, high = found->high;
+    for (std::size_t size = 1; size <= found->more; ++size) {
         if (at + size >= text.size())
             return {Replacement, size};
         const auto byte = static_cast<unsigned char>(text[at + size]);
-        if (!Within(byte, low, high))
+        if (byte < low || byte > high)
             return {Replacement, size};
         code = code << 6 | (byte & 0x3Fu);
         low = 0x80;
         high = 0xBF;
     }
-    return {code, size};
+    return {code, found->more + 1};
 }
 
 std::size_t Utf8CellCount(std::string_view text) {
