@@ -99,7 +99,7 @@ void StartUp() {
     OpenWindowOrExit(1024, 800);
     AtExit(CloseGraphics);
     SetLogicalResolution(1024.0f, 800.0f);
-    SetBlendMode(3);
+    SetBlendMode(BlendAlpha);
     SetProgramIcon();
 
     GUI::SetResolution(1024, 800);

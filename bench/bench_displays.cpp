@@ -109,7 +109,7 @@ void BM_Frame(benchmark::State& state) {
         return;
     }
     SetLogicalResolution(1024.0f, 800.0f);
-    SetBlendMode(3);
+    SetBlendMode(BlendAlpha);
     GUI::Reset();
     GUI::SetResolution(1024, 800);
     // The benchmark program lives in build/bench, beside the run-time folder build/data.

@@ -30,7 +30,18 @@ void BoxBehaviour::Finish(bool ok) {
     pressed_ = -1;
 }
 
-void BoxBehaviour::Feed(const ModalInput& input) {
+BoxBehaviour::Look BoxBehaviour::LookNow() const {
+    const int hovered = HoveredButton();
+    return {answered_, firstLine_, hovered, pressed_ == hovered ? pressed_ : -1};
+}
+
+bool BoxBehaviour::Feed(const ModalInput& input) {
+    const Look before = LookNow();
+    Apply(input);
+    return input.kind == ModalInput::Kind::Redraw || LookNow() != before;
+}
+
+void BoxBehaviour::Apply(const ModalInput& input) {
     if (answered_)
         return;
     using Kind = ModalInput::Kind;
@@ -38,6 +49,8 @@ void BoxBehaviour::Feed(const ModalInput& input) {
     switch (input.kind) {
     case Kind::CloseRequest:
         Finish(kind_ == DialogKind::Notify);
+        return;
+    case Kind::Redraw:
         return;
     case Kind::KeyPress:
         switch (input.key) {

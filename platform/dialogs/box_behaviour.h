@@ -15,12 +15,17 @@
 //   pressing B   left release elsewhere                           idle
 //   any          wheel, Up, Down, Page Up, Page Down, Home, End   scroll, kept within the text
 //   any          mouse move                                       the hovered button follows
+//   any          redraw (expose, window event)                    nothing but a new picture
 // Other buttons and keys change nothing.
 class BoxBehaviour {
   public:
+    // The layout must outlive the behaviour: a temporary one cannot be given.
     BoxBehaviour(DialogKind kind, const BoxLayout& layout);
+    BoxBehaviour(DialogKind kind, BoxLayout&& layout) = delete;
 
-    void Feed(const ModalInput& input);
+    // True when the box must be drawn again: the input changed what it shows (the hovered or
+    // pressed button, the scrolled text), answered it, or asked for a redraw.
+    bool Feed(const ModalInput& input);
 
     bool Answered() const { return answered_; }
     // True for OK; meaningful once answered.
@@ -32,6 +37,14 @@ class BoxBehaviour {
     int PressedButton() const { return pressed_; }
 
   private:
+    // What a picture of the box shows: a held button is drawn pressed only while hovered.
+    struct Look {
+        bool answered;
+        int firstLine, hovered, shownPressed;
+        bool operator==(const Look&) const = default;
+    };
+    Look LookNow() const;
+    void Apply(const ModalInput& input);
     int ButtonAt(float x, float y) const;
     void Scroll(int lines);
     void Finish(bool ok);

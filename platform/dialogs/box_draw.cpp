@@ -1,13 +1,14 @@
-// Drawing a message box in the window: backdrop, dimming, frame, title, text, scroll bar, buttons.
+// Drawing a message box in the window: backdrop, dimming, frame, title, text, scroll bar, buttons;
+// the text as UTF-8 in the built-in font.
 #include "platform/dialogs/box_draw.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gfx/builtin_font.h"
+
 namespace {
 
-constexpr int AlphaBlend = 3;
-constexpr int Solid = 0;
 constexpr float TitleLeft = 8.0f;
 constexpr float TitleTop = 4.0f;
 
@@ -27,22 +28,27 @@ void DrawButton(const BoxButton& button, bool hovered, bool pressed) {
                                      : (pressed ? BoxCancelPressedColour : BoxCancelFaceColour);
     Fill(r, face, hovered ? 2.0f : 1.0f);
     Colour(button.ok ? BoxOkLabelColour : BoxCancelLabelColour);
-    const float labelWidth = static_cast<float>(button.label.size()) * BoxCharWidth;
+    const float labelWidth = TextWidth(button.label);
     DrawText(button.label, r.x + std::floor((r.w - labelWidth) / 2.0f),
              r.y + std::floor((r.h - BoxLineHeight) / 2.0f));
 }
 
 } // namespace
 
-void DrawBox(const BoxLayout& layout, const BoxBehaviour& behaviour, const TImage* backdrop) {
-    DrawState state; // white, opaque, unscaled, unrotated, unclipped, the built-in font
-    state.blend = Solid;
+void DrawPicture(const TImage* picture, const BoxRect& canvas) {
+    DrawState state; // white, opaque, unscaled, unrotated, unclipped
+    state.blend = BlendSolid;
     SetDrawState(state);
+    if (picture)
+        DrawImageArea(*picture, canvas.x, canvas.y, canvas.w, canvas.h, 0.0f, 0.0f,
+                      static_cast<float>(picture->width), static_cast<float>(picture->height));
+}
+
+void DrawBox(const BoxLayout& layout, const BoxBehaviour& behaviour, const TImage* backdrop) {
     const BoxRect& canvas = layout.canvas;
-    if (backdrop)
-        DrawImageArea(*backdrop, canvas.x, canvas.y, canvas.w, canvas.h, 0.0f, 0.0f,
-                      static_cast<float>(backdrop->width), static_cast<float>(backdrop->height));
-    SetBlendMode(AlphaBlend);
+    DrawPicture(backdrop, canvas);
+    SetImageFont(BuiltinUtf8Font());
+    SetBlendMode(BlendAlpha);
     SetDrawColour(0, 0, 0);
     SetDrawAlpha(BoxDimming);
     DrawRect(canvas.x, canvas.y, canvas.w, canvas.h);

@@ -29,6 +29,9 @@ inline constexpr BoxColour BoxCancelLabelColour{20, 20, 20};
 // The alpha of the black drawn over the picture behind the box.
 inline constexpr float BoxDimming = 0.4f;
 
+// The picture stretched over the canvas, replacing what is there, in a fresh drawing state that
+// draws solid; a null picture draws nothing. Does not restore the state.
+void DrawPicture(const TImage* picture, const BoxRect& canvas);
 // Sets the drawing state it needs and does not restore it. A null backdrop leaves the canvas as
-// it is under the dimming.
+// it is under the dimming. The text is drawn with the built-in font read as UTF-8.
 void DrawBox(const BoxLayout& layout, const BoxBehaviour& behaviour, const TImage* backdrop);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gfx/utf8_cells.h"
+
 namespace {
 
 constexpr float Margin = 32.0f; // canvas left free around the tallest and widest box
@@ -22,8 +24,8 @@ constexpr int TabStop = 4;
 // Everything of the box's height but its text lines.
 constexpr float FixedHeight = TitleHeight + Padding + Padding + ButtonHeight + Padding;
 
-float TextWidthOf(std::size_t characters) {
-    return static_cast<float>(characters) * BoxCharWidth;
+float TextWidthOf(std::string_view text) {
+    return static_cast<float>(Utf8CellCount(text)) * BoxCharWidth;
 }
 
 // Tabs become blanks up to the next stop; a carriage return before a line feed is dropped.
@@ -32,24 +34,36 @@ std::string Expand(std::string_view line) {
         line.remove_suffix(1);
     std::string out;
     out.reserve(line.size());
-    for (char c : line) {
-        if (c == '\t')
-            out.append(TabStop - out.size() % TabStop, ' ');
-        else
-            out += c;
+    std::size_t column = 0;
+    for (std::size_t at = 0; at < line.size();) {
+        const std::size_t size = NextUtf8Cell(line, at).size;
+        if (line[at] == '\t') {
+            const std::size_t blanks = TabStop - column % TabStop;
+            out.append(blanks, ' ');
+            column += blanks;
+        } else {
+            out.append(line.substr(at, size));
+            ++column;
+        }
+        at += size;
     }
     return out;
 }
 
+// A blank is a cell of its own (no byte of a longer cell is a blank), so blanks are found and
+// trimmed byte by byte.
 void WrapLine(std::string_view line, std::size_t columns, std::vector<std::string>& lines) {
-    while (line.size() > columns) {
-        // The last blank at which the line fits: at index "columns" the part before it fits
-        // exactly.
-        std::size_t cut = line.find_last_of(' ', columns);
+    for (;;) {
+        // Where the cell after the first "columns" cells starts.
+        const std::size_t limit = FirstUtf8Cells(line, columns).size();
+        if (limit == line.size())
+            break;
+        // The last blank at which the line fits: at "limit" the part before it fits exactly.
+        const std::size_t cut = line.find_last_of(' ', limit);
         std::string_view head, rest;
         if (cut == std::string_view::npos || cut == 0) {
-            head = line.substr(0, columns);
-            rest = line.substr(columns);
+            head = line.substr(0, limit);
+            rest = line.substr(limit);
         } else {
             head = line.substr(0, cut);
             rest = line.substr(cut);
@@ -110,23 +124,21 @@ BoxLayout LayOutBox(DialogKind kind, std::string_view title, std::string_view te
         BoxButton button;
         button.label = label;
         button.ok = layout.buttons.empty();
-        button.rect.w =
-            std::max(ButtonMinWidth, TextWidthOf(label.size()) + 2.0f * ButtonLabelInset);
+        button.rect.w = std::max(ButtonMinWidth, TextWidthOf(label) + 2.0f * ButtonLabelInset);
         button.rect.h = ButtonHeight;
         rowWidth += button.rect.w + (layout.buttons.empty() ? 0.0f : ButtonGap);
         layout.buttons.push_back(button);
     }
 
-    std::size_t longest = 0;
+    float longest = 0.0f;
     for (const std::string& line : layout.lines)
-        longest = std::max(longest, line.size());
-    const float wanted =
-        std::max({MinBoxWidth, TextWidthOf(longest) + 2.0f * Padding, rowWidth + 2.0f * Padding,
-                  TextWidthOf(title.size()) + 2.0f * TitleInset});
+        longest = std::max(longest, TextWidthOf(line));
+    const float wanted = std::max({MinBoxWidth, longest + 2.0f * Padding, rowWidth + 2.0f * Padding,
+                                   TextWidthOf(title) + 2.0f * TitleInset});
     const float width = std::min(wanted, maxWidth);
     const auto titleColumns =
         static_cast<std::size_t>(std::max((width - 2.0f * TitleInset) / BoxCharWidth, 0.0f));
-    layout.title = std::string(title.substr(0, titleColumns));
+    layout.title = std::string(FirstUtf8Cells(title, titleColumns));
 
     const int fitting = static_cast<int>((maxHeight - FixedHeight) / BoxLineHeight);
     layout.visibleLines = std::clamp(fitting, 1, static_cast<int>(layout.lines.size()));

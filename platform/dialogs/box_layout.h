@@ -1,5 +1,6 @@
-// The layout of a message box drawn in the window with the built-in 8 x 16 font: the text wrapped
-// into lines, the box centred on the canvas, its title bar, text area, scroll bar and buttons.
+// The layout of a message box drawn in the window with the built-in 8 x 16 font: the text (UTF-8,
+// one cell per character) wrapped into lines, the box centred on the canvas, its title bar, text
+// area, scroll bar and buttons.
 #pragma once
 
 #include <string>
@@ -22,7 +23,8 @@ struct BoxButton {
     bool ok = false; // the OK button (Return presses it)
 };
 
-// All sizes in virtual units, whole numbers, so a test can find every part from the rules:
+// All sizes in virtual units, whole numbers, so a test can find every part from the rules. Text
+// is measured in cells of 8: one per UTF-8 character, invalid byte or cut-off sequence.
 // - The box is centred on the canvas (left and top rounded down), at most the canvas less 32 on
 //   every side, at least 240 wide: as wide as its longest text line plus 16 on each side, its
 //   buttons plus 16 on each side, or its title plus 8 on each side, whichever is widest.
@@ -51,7 +53,8 @@ struct BoxLayout {
 inline constexpr float BoxCharWidth = 8.0f;
 inline constexpr float BoxLineHeight = 16.0f;
 
-// The text in lines of at most the given number of columns (at least 1).
+// The text in lines of at most the given number of cells (at least 1); the bytes are kept as
+// they are, a character is never split.
 std::vector<std::string> WrapText(std::string_view text, int columns);
 BoxLayout LayOutBox(DialogKind kind, std::string_view title, std::string_view text,
                     float canvasWidth, float canvasHeight);

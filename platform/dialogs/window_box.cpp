@@ -1,24 +1,20 @@
-// The loop of a message box drawn in the window: a picture of the screen to draw over, about 60
-// passes a second of input, drawing and flip, and the caller's frame put back afterwards.
+// A message box drawn in the window: a picture of the screen to draw over, the box's loop on the
+// window's input, and the caller's frame put back afterwards.
 #include "platform/dialogs/window_box.h"
-
-#include <SDL.h>
 
 #include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include "platform/dialogs/box_behaviour.h"
 #include "platform/dialogs/box_draw.h"
 #include "platform/dialogs/box_layout.h"
+#include "platform/dialogs/box_loop.h"
 #include "platform/gfx/graphics.h"
 #include "platform/gfx/sdl_window.h"
 #include "platform/input/input.h"
 
 namespace {
-
-constexpr Uint64 PassMs = 16;
 
 // Unfiltered, so a picture drawn over the whole canvas gives back its pixels unchanged.
 std::shared_ptr<TImage> Picture(std::vector<std::uint32_t> argb, int width, int height) {
@@ -37,17 +33,6 @@ std::shared_ptr<TImage> ReadPicture(bool (*read)(std::vector<std::uint32_t>&, in
     return Picture(std::move(argb), width, height);
 }
 
-// The caller's shapes so far, drawn back into the back buffer the box's flips used up.
-void PutBack(const TImage* frame, const BoxRect& canvas) {
-    if (!frame)
-        return;
-    DrawState state;
-    state.blend = 0;
-    SetDrawState(state);
-    DrawImageArea(*frame, canvas.x, canvas.y, canvas.w, canvas.h, 0.0f, 0.0f,
-                  static_cast<float>(frame->width), static_cast<float>(frame->height));
-}
-
 } // namespace
 
 bool RunBoxInWindow(DialogKind kind, std::string_view text) {
@@ -57,20 +42,10 @@ bool RunBoxInWindow(DialogKind kind, std::string_view text) {
     const auto frame = ReadPicture(ReadBackBuffer);
     const auto shown = ReadPicture(ReadShownFrame);
     const BoxLayout layout = LayOutBox(kind, WindowTitle, text, LogicalWidth(), LogicalHeight());
-    BoxBehaviour behaviour(kind, layout);
-    while (!behaviour.Answered()) {
-        const Uint64 passEnd = SDL_GetTicks64() + PassMs;
-        DrawBox(layout, behaviour, shown.get());
-        FlipBuffers(0);
-        ModalInput input;
-        while (!behaviour.Answered()) {
-            const Uint64 now = SDL_GetTicks64();
-            if (now >= passEnd || !WaitModalInput(input, static_cast<int>(passEnd - now)))
-                break;
-            behaviour.Feed(input);
-        }
-    }
-    PutBack(frame.get(), layout.canvas);
+    const bool answer = RunBoxLoop(kind, layout, shown.get(),
+                                   [](ModalInput& input) { return WaitModalInput(input); });
+    // The caller's shapes so far, drawn back into the back buffer the box's flips used up.
+    DrawPicture(frame.get(), layout.canvas);
     SetDrawState(saved);
-    return behaviour.Answer();
+    return answer;
 }

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int AlphaBlend = 3;
-
 PFNGLGENBUFFERSPROC genBuffers = nullptr;
 PFNGLDELETEBUFFERSPROC deleteBuffers = nullptr;
 PFNGLBINDBUFFERPROC bindBuffer = nullptr;
@@ -123,8 +121,9 @@ GLuint GlRenderer::TextureOf(const TImage& image, int frame) {
     auto set = std::static_pointer_cast<TextureSet>(image.backendData);
     if (!set || set->context != context || set->version != image.version ||
         set->flags != image.flags || set->textures.size() != image.frames.size()) {
-        // The textures replaced here are deleted only after the next flush, so commands
-        // already queued still draw the old pixels.
+        // The textures replaced here are deleted at the second flip from now, as those of a
+        // dead image are, so commands already queued and the kept shapes of the frame under
+        // way, once shown, still draw the old pixels.
         auto made = std::make_shared<TextureSet>();
         made->context = context;
         made->version = image.version;
@@ -168,7 +167,7 @@ GlRenderer::Scissor GlRenderer::ScissorOf(const DrawState& s) const {
 }
 
 void GlRenderer::Quad(const DrawState& s, GLuint texture, const Corner (&corners)[4]) {
-    const bool blend = s.blend == AlphaBlend;
+    const bool blend = s.blend == BlendAlpha;
     const Scissor scissor = ScissorOf(s);
     if (commands.empty() || commands.back().texture != texture || commands.back().blend != blend ||
         !(commands.back().scissor == scissor)) {

@@ -64,14 +64,19 @@ std::shared_ptr<TFont> GetImageFont();
 float TextWidth(std::string_view text);
 float TextHeight(std::string_view text);
 
+// Blend modes: alpha blending (source times its alpha plus destination times one minus it), and
+// solid, which replaces what is under the shape; every mode but alpha blending draws solid.
+inline constexpr int BlendSolid = 0;
+inline constexpr int BlendAlpha = 3;
+
 // The drawing state every shape is drawn with.
 struct DrawState {
     int r = 255, g = 255, b = 255;
     float alpha = 1.0f;
     float lineWidth = 1.0f;
     float scaleX = 1.0f, scaleY = 1.0f;
-    float rotation = 0.0f;       // degrees, clockwise on the screen
-    int blend = 3;               // 3: alpha blending
+    float rotation = 0.0f; // degrees, clockwise on the screen
+    int blend = BlendAlpha;
     std::shared_ptr<TFont> font; // null: the built-in font
     // Clip rectangle in virtual coordinates; w < 0 means the whole canvas.
     float clipX = 0.0f, clipY = 0.0f, clipW = -1.0f, clipH = -1.0f;
@@ -87,8 +92,7 @@ void SetDrawScale(float sx, float sy);
 void GetDrawScale(float& sx, float& sy);
 void SetDrawRotation(float degrees);
 float GetDrawRotation();
-// 3: alpha blending (source times its alpha plus destination times one minus it); any other
-// mode draws solid.
+// BlendAlpha, or any other mode, which draws solid.
 void SetBlendMode(int mode);
 int GetBlendMode();
 // Shapes outside the rectangle are cut; w < 0 clears the clip.

@@ -258,7 +258,7 @@ void RefreshWithInput(const GuiInput& input) {
     const DrawState saved = CurrentDrawState();
     SetImageFont(kit.font);
     SetDrawColour(255, 255, 255);
-    SetBlendMode(3);
+    SetBlendMode(BlendAlpha);
     SetDrawAlpha(1.0f);
     SetDrawScale(1.0f, 1.0f);
     SetDrawRotation(0.0f);

@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -121,6 +120,9 @@ bool ToModalInput(const SDL_Event& event, ModalInput& input) {
         return true;
     }
     switch (event.type) {
+    case SDL_WINDOWEVENT:
+        input.kind = Kind::Redraw;
+        return true;
     case SDL_KEYDOWN:
         input.kind = Kind::KeyPress;
         input.key = event.key.keysym.sym;
@@ -207,15 +209,12 @@ void ReleaseInputAfterModal() {
     ReleaseButtons();
 }
 
-bool WaitModalInput(ModalInput& input, int timeoutMs) {
+bool WaitModalInput(ModalInput& input) {
     if (!SDL_WasInit(SDL_INIT_EVENTS))
         return false;
-    const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(timeoutMs, 0));
     for (;;) {
-        const Uint64 now = SDL_GetTicks64();
-        const int left = now < deadline ? static_cast<int>(deadline - now) : 0;
         SDL_Event event;
-        if (!SDL_WaitEventTimeout(&event, left))
+        if (!SDL_WaitEvent(&event))
             return false;
         // The close request answers the box and must not reach the program as well.
         if (!IsCloseRequest(event))

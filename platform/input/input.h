@@ -35,17 +35,26 @@ inline constexpr int KeyPageDown = 0x4000004E;
 inline constexpr int KeyHome = 0x4000004A;
 inline constexpr int KeyEnd = 0x4000004D;
 
-// One piece of the window's input while a box drawn in the window has it.
+// One piece of the window's input while a box drawn in the window has it. Redraw: the window
+// was exposed, resized or otherwise changed, so what it shows must be drawn again.
 struct ModalInput {
-    enum class Kind { KeyPress, ButtonPress, ButtonRelease, MouseMove, Wheel, CloseRequest };
+    enum class Kind {
+        KeyPress,
+        ButtonPress,
+        ButtonRelease,
+        MouseMove,
+        Wheel,
+        CloseRequest,
+        Redraw
+    };
     Kind kind = Kind::MouseMove;
     int key = 0;        // key presses: the key code (auto-repeat is no press)
     int button = 0;     // button presses and releases: 1 left, 2 right, 3 middle
     float x = 0, y = 0; // mouse events: the position in virtual coordinates
     int steps = 0;      // wheel: steps, positive away from the user
 };
-// Waits up to the given milliseconds for the next piece of input; false when none came. The
-// input goes to the box alone: no press is counted for the program and a close request that
-// comes here is no close request of the program's; the mouse position and the releases are
-// still tracked.
-bool WaitModalInput(ModalInput& input, int timeoutMs);
+// Sleeps until the next piece of input comes; false only when the window's events cannot be
+// read (no event subsystem, or SDL failed while waiting). The input goes to the box alone: no
+// press is counted for the program and a close request that comes here is no close request of
+// the program's; the mouse position and the releases are still tracked.
+bool WaitModalInput(ModalInput& input);

@@ -1,14 +1,17 @@
 // A message box drawn in the window, without a window: its behaviour table step by step with
-// simulated input (keys, clicks, close request, scrolling), and what it draws against the
-// recording back end.
+// simulated input (keys, clicks, close request, scrolling), what it draws against the recording
+// back end, and its loop, which draws only when the input changed the box.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/dialogs/box_behaviour.h"
 #include "platform/dialogs/box_draw.h"
+#include "platform/dialogs/box_loop.h"
+#include "platform/gfx/builtin_font.h"
 #include "platform/gfx/recording_backend.h"
 
 namespace {
@@ -68,6 +71,10 @@ Expect Outcome(const BoxBehaviour& b) {
         return Expect::Open;
     return b.Answer() ? Expect::Ok : Expect::Cancel;
 }
+
+// The behaviour keeps a reference to its layout, so a temporary layout must not compile.
+static_assert(std::is_constructible_v<BoxBehaviour, DialogKind, const BoxLayout&>);
+static_assert(!std::is_constructible_v<BoxBehaviour, DialogKind, BoxLayout&&>);
 
 TEST(BoxBehaviour, AnswersFromTable) {
     struct Case {
@@ -282,11 +289,11 @@ TEST_F(BoxDrawing, QuitQuestionOverTheBackdrop) {
     ASSERT_EQ(picture.kind, RecordingBackend::Kind::ImageArea);
     EXPECT_EQ(picture.image, backdrop.get());
     EXPECT_EQ(Rect(picture), "0,0 1024x800");
-    EXPECT_NE(picture.state.blend, 3) << "the picture replaces what is under it";
+    EXPECT_NE(picture.state.blend, BlendAlpha) << "the picture replaces what is under it";
     const auto& dim = recorder.calls[1];
     ASSERT_EQ(dim.kind, RecordingBackend::Kind::Rect);
     EXPECT_EQ(Rect(dim), "0,0 1024x800");
-    EXPECT_EQ(dim.state.blend, 3);
+    EXPECT_EQ(dim.state.blend, BlendAlpha);
     EXPECT_EQ(dim.state.r + dim.state.g + dim.state.b, 0);
     EXPECT_EQ(dim.state.alpha, BoxDimming);
 
@@ -316,9 +323,10 @@ TEST_F(BoxDrawing, QuitQuestionOverTheBackdrop) {
         EXPECT_EQ(call->state.b, l.colour.b);
     }
     EXPECT_EQ(Texts().size(), 4u);
+    for (const auto* call : Texts())
+        EXPECT_EQ(call->state.font, BuiltinUtf8Font()) << call->text;
     for (const auto& call : recorder.calls) {
         SCOPED_TRACE(Rect(call));
-        EXPECT_EQ(call.state.font, nullptr) << "the built-in font";
         EXPECT_EQ(call.state.scaleX, 1.0f);
         EXPECT_EQ(call.state.scaleY, 1.0f);
         EXPECT_EQ(call.state.rotation, 0.0f);
@@ -378,6 +386,99 @@ TEST_F(BoxDrawing, ScrolledTextShowsItsWindowOfLinesAndTheThumb) {
               layout.scrollTrack.y + layout.scrollTrack.h);
     ASSERT_TRUE(TextCall("OK"));
     EXPECT_LT(TextCall("OK")->y1 + 16, 800 - 32) << "the button stays on the canvas";
+}
+
+// The loop draws a picture (backdrop to flip) at the start and after each input that changes
+// the box or asks for a redraw; never for input that changes nothing, and none once answered.
+class BoxLoop : public ::testing::Test {
+  protected:
+    void SetUp() override { SetDrawBackend(&recorder); }
+    void TearDown() override {
+        SetDrawBackend(nullptr);
+        SetDrawState(DrawState{});
+    }
+    int Count(RecordingBackend::Kind kind) const {
+        int count = 0;
+        for (const auto& call : recorder.calls)
+            count += call.kind == kind;
+        return count;
+    }
+    struct Step {
+        const char* name;
+        ModalInput input;
+        bool drawn; // a new picture after it
+    };
+    // Runs the loop over the steps; `next` reports no more input after the last.
+    bool Run(const BoxLayout& layout, DialogKind kind, const std::vector<Step>& steps) {
+        const auto backdrop = NewImage(1024, 800, 1, 0);
+        std::size_t given = 0;
+        int flipsBefore = 0;
+        const bool answer = RunBoxLoop(kind, layout, backdrop.get(), [&](ModalInput& input) {
+            const int flips = Count(RecordingBackend::Kind::Flip);
+            if (given == 0) {
+                EXPECT_EQ(flips, 1) << "the first picture";
+            } else {
+                SCOPED_TRACE(steps[given - 1].name);
+                EXPECT_EQ(flips - flipsBefore, steps[given - 1].drawn ? 1 : 0);
+            }
+            flipsBefore = flips;
+            if (given == steps.size())
+                return false;
+            input = steps[given++].input;
+            return true;
+        });
+        // Every picture is whole: the backdrop, then the box, then the flip.
+        EXPECT_EQ(Count(RecordingBackend::Kind::ImageArea), Count(RecordingBackend::Kind::Flip));
+        return answer;
+    }
+    RecordingBackend recorder;
+};
+
+TEST_F(BoxLoop, DrawsOncePerInputThatChangesTheBox) {
+    const BoxLayout layout = LayOutBox(DialogKind::Confirm, "T", "Quit?", 1024, 800);
+    ModalInput redraw;
+    redraw.kind = Kind::Redraw;
+    const std::vector<Step> steps = {
+        {"a move beside the buttons", Move(AsideX, ButtonY), false},
+        {"onto OK", Move(OkX, ButtonY), true},
+        {"within OK", Move(OkX + 10, ButtonY + 5), false},
+        {"onto Cancel", Move(CancelX, ButtonY), true},
+        {"a key that does nothing", Key('a'), false},
+        {"Down in a text that does not scroll", Key(KeyDown), false},
+        {"the wheel in a text that does not scroll", Wheel(-1), false},
+        {"a redraw (expose)", redraw, true},
+        {"the right button on Cancel", Press(CancelX, ButtonY, 2), false},
+        {"press on Cancel", Press(CancelX, ButtonY), true},
+        {"off Cancel while held", Move(AsideX, ButtonY), true},
+        {"released beside", Release(AsideX, ButtonY), false},
+        {"Escape answers", Key(KeyEscape), false},
+    };
+    EXPECT_FALSE(Run(layout, DialogKind::Confirm, steps));
+    EXPECT_EQ(Count(RecordingBackend::Kind::Flip), 6);
+}
+
+TEST_F(BoxLoop, DrawsAgainOnlyWhenTheTextScrolls) {
+    std::string text;
+    for (int i = 0; i < 60; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    const BoxLayout layout = LayOutBox(DialogKind::Notify, "T", text, 1024, 800);
+    const std::vector<Step> steps = {
+        {"Up at the top", Key(KeyUp), false},
+        {"Down", Key(KeyDown), true},
+        {"End", Key(KeyEnd), true},
+        {"Down at the end", Key(KeyDown), false},
+        {"wheel past the end", Wheel(-3), false},
+        {"wheel up", Wheel(1), true},
+        {"Return answers", Key(KeyReturn), false},
+    };
+    EXPECT_TRUE(Run(layout, DialogKind::Notify, steps));
+}
+
+// Without input to come, the box ends unanswered rather than waiting or drawing on.
+TEST_F(BoxLoop, EndsUnansweredWhenNoInputCanCome) {
+    const BoxLayout layout = LayOutBox(DialogKind::Confirm, "T", "Quit?", 1024, 800);
+    EXPECT_FALSE(Run(layout, DialogKind::Confirm, {{"onto OK", Move(OkX, ButtonY), true}}));
+    EXPECT_EQ(Count(RecordingBackend::Kind::Flip), 2);
 }
 
 } // namespace

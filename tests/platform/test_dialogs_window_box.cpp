@@ -263,26 +263,37 @@ TEST_F(WindowBox, DrawnOverTheLastFrameLeavingTheCallersFrameAndState) {
     EXPECT_EQ(At(back, 400, 380), 0xFF000000u);
 }
 
-// The picture behind the box is the last frame drawn again: an image gone since still shows.
-TEST_F(WindowBox, ImageThatDiedAfterTheFlipStillShowsBehindTheBox) {
-    auto image = NewImage(4, 4, 1, 0);
-    TPixmap& pixmap = BeginImageWrite(*image);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            pixmap.WritePixel(x, y, 0xFF0000FFu);
-    EndImageWrite(*image);
-    DrawImageFrame(*image, 20, 20);
-    FlipBuffers(0);
-    image.reset();
-    ClearScreen();
-    PushKey(SDLK_RETURN);
-    Notify("Gone");
-    std::vector<std::uint32_t> shown;
-    int width = 0, height = 0;
-    ASSERT_TRUE(ReadShownFrame(shown, width, height));
-    const int dimmedBlue = static_cast<int>(255 * (1.0f - BoxDimming) + 0.5f);
-    EXPECT_NEAR(static_cast<int>(At(shown, 21, 21) & 0xFF), dimmedBlue, 1);
-    EXPECT_EQ(At(shown, 21, 21) & 0xFFFF00u, 0u);
+// The picture behind the box is the last frame drawn again from its kept shapes: an image of it
+// still shows, whether it died in that frame, after drawing and before the flip, or after it.
+TEST_F(WindowBox, ImageThatDiedStillShowsBehindTheBox) {
+    for (const bool diesBeforeTheFlip : {true, false}) {
+        SCOPED_TRACE(diesBeforeTheFlip ? "dropped in the frame that drew it"
+                                       : "dropped after the flip");
+        auto image = NewImage(4, 4, 1, 0);
+        TPixmap& pixmap = BeginImageWrite(*image);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                pixmap.WritePixel(x, y, 0xFF0000FFu);
+        EndImageWrite(*image);
+        DrawImageFrame(*image, 20, 20);
+        if (diesBeforeTheFlip)
+            image.reset();
+        FlipBuffers(0);
+        image.reset();
+        ClearScreen();
+        PushKey(SDLK_RETURN);
+        Notify("Gone");
+        std::vector<std::uint32_t> shown;
+        int width = 0, height = 0;
+        ASSERT_TRUE(ReadShownFrame(shown, width, height));
+        const int dimmedBlue = static_cast<int>(255 * (1.0f - BoxDimming) + 0.5f);
+        EXPECT_NEAR(static_cast<int>(At(shown, 21, 21) & 0xFF), dimmedBlue, 1);
+        EXPECT_EQ(At(shown, 21, 21) & 0xFFFF00u, 0u);
+        // The next case starts from a frame of its own.
+        ClearScreen();
+        FlipBuffers(0);
+        ClearScreen();
+    }
 }
 
 TEST_F(WindowBox, BeforeTheFirstFlipTheBoxIsDrawnOverBlack) {
