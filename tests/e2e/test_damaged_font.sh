@@ -1,7 +1,8 @@
 #!/bin/bash
-# A widget font cut short, whose glyph table runs past the end of the file: a console line names
-# the file and FreeType's reason, and the panel's texts show in the built-in font, pixel for pixel
-# as they do when there is no font file at all.
+# A widget font cut short, whose glyph table runs past the end of the file, and a named pipe in
+# the font's place: a console line names the file and the reason, and the panel's texts show in
+# the built-in font, pixel for pixel as they do when there is no font file at all. Nothing waits
+# on the pipe.
 source "$(dirname "$0")/lib.sh"
 PROGRAM=$(realpath "$1")
 DATA=$(realpath "$(dirname "$PROGRAM")/data")
@@ -51,14 +52,23 @@ make_folder "$CUT"
 head -c 205000 "$FONT" >"$CUT/data/ProggyCleanSZBP.TTF"
 run_and_shoot "$CUT" "FONT: $CUT\\data\\ProggyCleanSZBP.TTF: '!' renders nothing (" part cut
 
+PIPE="$E2E_TMP/pipe"
+make_folder "$PIPE"
+mkfifo "$PIPE/data/ProggyCleanSZBP.TTF"
+run_and_shoot "$PIPE" "FONT: $PIPE\\data\\ProggyCleanSZBP.TTF: not a regular file (named pipe)" whole \
+    pipe
+
 MISSING="$E2E_TMP/missing"
 make_folder "$MISSING"
 run_and_shoot "$MISSING" "FONT: $MISSING\\data\\ProggyCleanSZBP.TTF: cannot open resource" whole \
     missing
 
-for side in left right; do
-    differ=$(compare -metric AE "$E2E_TMP/cut-$side.png" "$E2E_TMP/missing-$side.png" null: 2>&1 ||
-        true)
-    [ "$differ" = 0 ] || e2e_fail "the $side panel differs from the run without a font: $differ pixels"
+for name in cut pipe; do
+    for side in left right; do
+        differ=$(compare -metric AE "$E2E_TMP/$name-$side.png" "$E2E_TMP/missing-$side.png" \
+            null: 2>&1 || true)
+        [ "$differ" = 0 ] ||
+            e2e_fail "the $side panel ($name) differs from the run without a font: $differ pixels"
+    done
 done
 e2e_log "both panels drawn in the built-in font, as without a font file"
