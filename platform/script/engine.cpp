@@ -63,6 +63,13 @@ int ScriptExit(lua_State* L) {
     std::exit(status);
 }
 
+// The trampoline's call of a value under the name that is not a function, with the arguments
+// above it: called from C, the engine words that error without the trampoline's names.
+int CallValue(lua_State* L) {
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return 1;
+}
+
 // At the process's end the engine is closed, which runs every finaliser: the program objects
 // that only scripts still held are released too. Units dropped on the way, and those released
 // later by the program's own globals, find the engine gone and leave it alone.
@@ -111,14 +118,12 @@ Engine& TheEngine() {
         OpenObjectTypes(e);
 
         lua_pushcfunction(L, ErrorText);
-        // The trampoline is compiled here, where no script has run yet. A value under the name
-        // that is not a function is called from C, as the engine words that error without the
-        // trampoline's names.
+        // The trampoline is compiled here, where no script has run yet.
         const char trampoline[] = "local arguments, call, type = ...\n"
                                   "return function(env, name)\n"
                                   "    local f = env[name]\n"
                                   "    if type(f) == 'function' then return f(arguments()) end\n"
-                                  "    if f ~= nil then return call(f) end\n"
+                                  "    if f ~= nil then return call(f, arguments()) end\n"
                                   "end\n";
         luaL_loadbuffer(L, trampoline, sizeof trampoline - 1, "=bridge");
         for (int i = 0; i < kArgSlots; ++i)

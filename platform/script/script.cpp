@@ -11,7 +11,7 @@
 
 namespace {
 
-// The call that Invoke is making, for the C functions that it calls.
+// The call that Invoke is making, for the C functions that it calls; null between calls.
 constinit const ScriptCall* currentCall = nullptr;
 
 // Pushes s as a string, from the kept slot at index when it holds that text's string. The slot
@@ -137,12 +137,20 @@ int MakeEnvironment(lua_State* L) {
     return 0;
 }
 
+// The record of the call that Invoke is making. Scripts can reach the helpers (through the debug
+// library) and keep them past the call, when there is no record: that is an error of the script.
+const ScriptCall& CurrentCall(lua_State* L) {
+    if (currentCall == nullptr)
+        luaL_error(L, "the bridge's call helper is used outside a call");
+    return *currentCall;
+}
+
 } // namespace
 
 // A call's pushes make strings, and any allocation may run a finaliser, so they are made inside
 // the call's protected call, by these helpers of the trampoline.
 int CallScript(lua_State* L) {
-    const std::string_view name = currentCall->name;
+    const std::string_view name = CurrentCall(L).name;
     lua_pushlstring(L, name.data(), name.size());
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_pushvalue(L, 1);
@@ -153,7 +161,7 @@ int CallScript(lua_State* L) {
 }
 
 int PushCallArguments(lua_State* L) {
-    const ScriptCall& call = *currentCall;
+    const ScriptCall& call = CurrentCall(L);
     const int count = static_cast<int>(call.args.size());
     // A C function has LUA_MINSTACK slots; more arguments than that are for tests only.
     if (count > LUA_MINSTACK)
@@ -167,16 +175,6 @@ int PushCallArguments(lua_State* L) {
             lua_pushlstring(L, arg.data(), arg.size());
     }
     return count;
-}
-
-int CallValue(lua_State* L) {
-    const ScriptCall& call = *currentCall;
-    const int count = static_cast<int>(call.args.size());
-    luaL_checkstack(L, count, "too many arguments");
-    for (const std::string_view arg : call.args)
-        lua_pushlstring(L, arg.data(), arg.size());
-    lua_call(L, count, 1);
-    return 1;
 }
 
 TLuaClass::TLuaClass(std::string text, std::string_view path)
@@ -281,6 +279,7 @@ ScriptResult TLuaObject::Invoke(std::string_view name, std::span<const std::stri
     const int base = lua_gettop(L);
     const int result = base + 1;
     const ScriptCall call{&engine, name, args};
+    const ScriptCall* const outer = currentCall;
     currentCall = &call;
     // A kept name's string is pushed here; a new one is made by CallScript, in protected mode.
     const int kept = KeptName(engine, name);
@@ -288,7 +287,9 @@ ScriptResult TLuaObject::Invoke(std::string_view name, std::span<const std::stri
     PushEnvironment(engine, envRef_);
     if (kept >= 0)
         lua_pushvalue(L, kFirstNameSlot + kept);
-    if (lua_pcall(L, kept >= 0 ? 2 : 1, kept >= 0 ? 1 : 2, kErrorTextSlot) != 0) {
+    const int status = lua_pcall(L, kept >= 0 ? 2 : 1, kept >= 0 ? 1 : 2, kErrorTextSlot);
+    currentCall = outer;
+    if (status != 0) {
         TakeError(L);
         text = TLuaClass::ErrMsg;
         return ScriptResult::Text;
