@@ -81,10 +81,8 @@ void CloseEngine() {
 
 // A number's text as the engine writes it.
 std::string NumberText(double value) {
-    if (std::isnan(value))
-        return "nan";
-    if (std::isinf(value))
-        return value < 0 ? "-inf" : "inf";
+    if (!std::isfinite(value))
+        return std::string(EngineNonFiniteText(value));
     char chars[32];
     return std::string(chars, static_cast<std::size_t>(EngineNumberToChars(value, chars)));
 }

@@ -307,7 +307,7 @@ ScriptResult TLuaObject::Invoke(std::string_view name, std::span<const std::stri
             return ScriptResult::Number;
         // The engine's own words, without the engine making them: a string made here could run
         // a finaliser outside protected mode.
-        text = std::isnan(number) ? "nan" : number < 0 ? "-inf" : "inf";
+        text = EngineNonFiniteText(number);
         return ScriptResult::Text;
     case LUA_TSTRING: {
         size_t length = 0;
