@@ -70,15 +70,6 @@ int CallValue(lua_State* L) {
     return 1;
 }
 
-// At the process's end the engine is closed, which runs every finaliser: the program objects
-// that only scripts still held are released too. Units dropped on the way, and those released
-// later by the program's own globals, find the engine gone and leave it alone.
-void CloseEngine() {
-    lua_State* L = TheEngine().L;
-    TheEngine().L = nullptr;
-    lua_close(L);
-}
-
 // A number's text as the engine writes it.
 std::string NumberText(double value) {
     if (!std::isfinite(value))
@@ -87,7 +78,23 @@ std::string NumberText(double value) {
     return std::string(chars, static_cast<std::size_t>(EngineNumberToChars(value, chars)));
 }
 
+int CollectGarbage(lua_State* L) {
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    return 0;
+}
+
 } // namespace
+
+// Closing the engine runs every finaliser: the program objects that only scripts still held are
+// released too. Units dropped on the way, and those released later by the program's own globals,
+// find the engine gone and leave it alone.
+void CloseScriptEngine() {
+    lua_State* L = TheEngine().L;
+    if (L == nullptr)
+        return;
+    TheEngine().L = nullptr;
+    lua_close(L);
+}
 
 lua_State* OpenEngine() {
     return TheEngine().L;
@@ -140,7 +147,7 @@ Engine& TheEngine() {
         // A bridge call pushes at most three values at this level, and the engine never shrinks a
         // stack below twice LUA_MINSTACK, so the calls need not check it.
         lua_checkstack(L, LUA_MINSTACK);
-        std::atexit(CloseEngine);
+        std::atexit(CloseScriptEngine);
         return e;
     }();
     return engine;
@@ -159,12 +166,27 @@ void TakeError(lua_State* L) {
     PrintLine("LUA: " + TLuaClass::ErrMsg);
 }
 
+void ReportError(lua_State* L, int status) {
+    if (status == LUA_ERRMEM) {
+        // The failed work's garbage still fills the engine, and reporting the error takes memory
+        // of its own (the program shows a box). A finaliser's error stops the collection: it is
+        // reported, and the collection runs again, which ends, as each finaliser runs once.
+        int collected = 0;
+        while ((collected = lua_cpcall(L, CollectGarbage, nullptr)) != 0) {
+            TakeError(L);
+            if (collected != LUA_ERRRUN)
+                break;
+        }
+    }
+    TakeError(L);
+}
+
 bool RunProtected(lua_State* L, lua_CFunction task, ProtectedTask& data) {
     for (;;) {
         const int status = lua_cpcall(L, task, &data);
         if (status == 0)
             return true;
-        TakeError(L);
+        ReportError(L, status);
         if (status != LUA_ERRRUN || data.final)
             return false;
     }

@@ -69,6 +69,9 @@ void OpenObjectTypes(Engine& engine);
 // The error value at the top of the stack as ErrMsg and a console line; pops it. The value is
 // read without the engine making a string, which could run a finaliser outside protected mode.
 void TakeError(lua_State* L);
+// TakeError for the error of a protected call that ended with status; when the engine ran out of
+// memory, a full collection comes first. ErrMsg is the error's text in the end.
+void ReportError(lua_State* L, int status);
 
 // The data of a task for RunProtected, which a task derives its own from.
 struct ProtectedTask {

@@ -227,8 +227,8 @@ std::shared_ptr<TLuaObject> TLuaObject::Create(const std::shared_ptr<TLuaClass>&
     lua_rawgeti(L, LUA_REGISTRYINDEX, cls->chunkRef_);
     lua_rawgeti(L, LUA_REGISTRYINDEX, object->envRef_);
     lua_setfenv(L, -2);
-    if (lua_pcall(L, 0, 0, kErrorTextSlot) != 0)
-        TakeError(L);
+    if (const int status = lua_pcall(L, 0, 0, kErrorTextSlot); status != 0)
+        ReportError(L, status);
     lua_rawgeti(L, LUA_REGISTRYINDEX, cls->chunkRef_);
     lua_pushvalue(L, LUA_GLOBALSINDEX);
     lua_setfenv(L, -2);
@@ -290,7 +290,7 @@ ScriptResult TLuaObject::Invoke(std::string_view name, std::span<const std::stri
     const int status = lua_pcall(L, kept >= 0 ? 2 : 1, kept >= 0 ? 1 : 2, kErrorTextSlot);
     currentCall = outer;
     if (status != 0) {
-        TakeError(L);
+        ReportError(L, status);
         text = TLuaClass::ErrMsg;
         return ScriptResult::Text;
     }
