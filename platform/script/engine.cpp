@@ -100,56 +100,63 @@ lua_State* OpenEngine() {
     return TheEngine().L;
 }
 
-Engine& TheEngine() {
-    static Engine engine = [] {
-        Engine e;
-        e.L = luaL_newstate();
-        if (e.L == nullptr) {
-            PrintLine("LUA: cannot create the script engine");
-            std::abort();
-        }
-        lua_State* L = e.L;
-        lua_atpanic(L, Panic);
-        luaL_openlibs(L);
-        lua_settop(L, 0);
-        lua_getglobal(L, "os");
-        lua_pushcfunction(L, ScriptExit);
-        lua_setfield(L, -2, "exit");
-        lua_pop(L, 1);
-        lua_createtable(L, 0, 1);
-        lua_pushvalue(L, LUA_GLOBALSINDEX);
-        lua_setfield(L, -2, "__index");
-        e.envMetaRef = luaL_ref(L, LUA_REGISTRYINDEX);
-        OpenObjectTypes(e);
+namespace {
 
-        lua_pushcfunction(L, ErrorText);
-        // The trampoline is compiled here, where no script has run yet.
-        const char trampoline[] = "local arguments, call, type = ...\n"
-                                  "return function(env, name)\n"
-                                  "    local f = env[name]\n"
-                                  "    if type(f) == 'function' then return f(arguments()) end\n"
-                                  "    if f ~= nil then return call(f, arguments()) end\n"
-                                  "end\n";
-        luaL_loadbuffer(L, trampoline, sizeof trampoline - 1, "=bridge");
-        for (int i = 0; i < kArgSlots; ++i)
-            lua_pushnil(L);
-        lua_pushcclosure(L, PushCallArguments, kArgSlots);
-        lua_pushcfunction(L, CallValue);
-        lua_getglobal(L, "type");
-        lua_call(L, 3, 1);
-        lua_pushvalue(L, -1);
-        lua_pushcclosure(L, CallScript, 1);
-        for (int slot = kFirstNameSlot; slot < kFirstNameSlot + kNameSlots; ++slot)
-            lua_pushnil(L);
-        for (int slot = kResultSlot; slot <= kKeptSlots; ++slot)
-            lua_pushnil(L);
-        assert(lua_gettop(L) == kKeptSlots);
-        // A bridge call pushes at most three values at this level, and the engine never shrinks a
-        // stack below twice LUA_MINSTACK, so the calls need not check it.
-        lua_checkstack(L, LUA_MINSTACK);
-        std::atexit(CloseScriptEngine);
-        return e;
-    }();
+// Out of line, so that finding the made engine, once per script call, is a test of its guard.
+[[gnu::noinline]] Engine MakeEngine() {
+    Engine e;
+    e.L = luaL_newstate();
+    if (e.L == nullptr) {
+        PrintLine("LUA: cannot create the script engine");
+        std::abort();
+    }
+    lua_State* L = e.L;
+    lua_atpanic(L, Panic);
+    luaL_openlibs(L);
+    lua_settop(L, 0);
+    lua_getglobal(L, "os");
+    lua_pushcfunction(L, ScriptExit);
+    lua_setfield(L, -2, "exit");
+    lua_pop(L, 1);
+    lua_createtable(L, 0, 1);
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    lua_setfield(L, -2, "__index");
+    e.envMetaRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    OpenObjectTypes(e);
+
+    lua_pushcfunction(L, ErrorText);
+    // The trampoline is compiled here, where no script has run yet.
+    const char trampoline[] = "local arguments, call, type = ...\n"
+                              "return function(env, name)\n"
+                              "    local f = env[name]\n"
+                              "    if type(f) == 'function' then return f(arguments()) end\n"
+                              "    if f ~= nil then return call(f, arguments()) end\n"
+                              "end\n";
+    luaL_loadbuffer(L, trampoline, sizeof trampoline - 1, "=bridge");
+    for (int i = 0; i < kArgSlots; ++i)
+        lua_pushnil(L);
+    lua_pushcclosure(L, PushCallArguments, kArgSlots);
+    lua_pushcfunction(L, CallValue);
+    lua_getglobal(L, "type");
+    lua_call(L, 3, 1);
+    lua_pushvalue(L, -1);
+    lua_pushcclosure(L, CallScript, 1);
+    for (int slot = kFirstNameSlot; slot < kFirstNameSlot + kNameSlots; ++slot)
+        lua_pushnil(L);
+    for (int slot = kResultSlot; slot <= kKeptSlots; ++slot)
+        lua_pushnil(L);
+    assert(lua_gettop(L) == kKeptSlots);
+    // A bridge call pushes at most three values at this level, and the engine never shrinks a
+    // stack below twice LUA_MINSTACK, so the calls need not check it.
+    lua_checkstack(L, LUA_MINSTACK);
+    std::atexit(CloseScriptEngine);
+    return e;
+}
+
+} // namespace
+
+Engine& TheEngine() {
+    static Engine engine = MakeEngine();
     return engine;
 }
 

@@ -140,7 +140,7 @@ int MakeEnvironment(lua_State* L) {
 // The record of the call that Invoke is making. Scripts can reach the helpers (through the debug
 // library) and keep them past the call, when there is no record: that is an error of the script.
 const ScriptCall& CurrentCall(lua_State* L) {
-    if (currentCall == nullptr)
+    if (currentCall == nullptr) [[unlikely]]
         luaL_error(L, "the bridge's call helper is used outside a call");
     return *currentCall;
 }
@@ -279,7 +279,6 @@ ScriptResult TLuaObject::Invoke(std::string_view name, std::span<const std::stri
     const int base = lua_gettop(L);
     const int result = base + 1;
     const ScriptCall call{&engine, name, args};
-    const ScriptCall* const outer = currentCall;
     currentCall = &call;
     // A kept name's string is pushed here; a new one is made by CallScript, in protected mode.
     const int kept = KeptName(engine, name);
@@ -288,7 +287,7 @@ ScriptResult TLuaObject::Invoke(std::string_view name, std::span<const std::stri
     if (kept >= 0)
         lua_pushvalue(L, kFirstNameSlot + kept);
     const int status = lua_pcall(L, kept >= 0 ? 2 : 1, kept >= 0 ? 1 : 2, kErrorTextSlot);
-    currentCall = outer;
+    currentCall = nullptr;
     if (status != 0) {
         ReportError(L, status);
         text = TLuaClass::ErrMsg;
