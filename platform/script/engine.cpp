@@ -1,5 +1,6 @@
-// The script engine's one state, made at the first use and closed once at the process's end;
-// error texts, protected mode for the bridge's own work, and the scripts' os.exit.
+// The script engine's one state, made at the first use and closed once, at the process's end or
+// just before it; error texts and their report (with a collection after running out of memory),
+// protected mode for the bridge's own work, and the scripts' os.exit.
 #include "platform/script/engine.h"
 
 #include <cmath>
@@ -83,25 +84,6 @@ int CollectGarbage(lua_State* L) {
     return 0;
 }
 
-} // namespace
-
-// Closing the engine runs every finaliser: the program objects that only scripts still held are
-// released too. Units dropped on the way, and those released later by the program's own globals,
-// find the engine gone and leave it alone.
-void CloseScriptEngine() {
-    lua_State* L = TheEngine().L;
-    if (L == nullptr)
-        return;
-    TheEngine().L = nullptr;
-    lua_close(L);
-}
-
-lua_State* OpenEngine() {
-    return TheEngine().L;
-}
-
-namespace {
-
 // Out of line, so that finding the made engine, once per script call, is a test of its guard.
 [[gnu::noinline]] Engine MakeEngine() {
     Engine e;
@@ -154,6 +136,21 @@ namespace {
 }
 
 } // namespace
+
+// Closing the engine runs every finaliser: the program objects that only scripts still held are
+// released too. Units dropped on the way, and those released later by the program's own globals,
+// find the engine gone and leave it alone.
+void CloseScriptEngine() {
+    lua_State* L = TheEngine().L;
+    if (L == nullptr)
+        return;
+    TheEngine().L = nullptr;
+    lua_close(L);
+}
+
+lua_State* OpenEngine() {
+    return TheEngine().L;
+}
 
 Engine& TheEngine() {
     static Engine engine = MakeEngine();
