@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <string_view>
 
 #include "app/exit.h"
@@ -64,6 +65,18 @@ float TextResultToFloat(std::string_view text, std::span<const std::string_view>
     return ScriptTextToFloat(text);
 }
 
+// The box of a process call's error, after which the program ends. Where the scripts still hold
+// so much of the memory that the box cannot be laid out, the engine is closed to give it back:
+// no script runs after this box.
+void ShowProcessError() {
+    try {
+        Notify(TLuaClass::ErrMsg);
+    } catch (const std::bad_alloc&) {
+        CloseScriptEngine();
+        Notify(TLuaClass::ErrMsg);
+    }
+}
+
 } // namespace
 
 float ScriptProcessCall(TLuaObject* instance, std::span<const float> values) {
@@ -79,7 +92,7 @@ float ScriptProcessCall(TLuaObject* instance, std::span<const float> values) {
                         : kind == ScriptResult::Text ? TextResultToFloat(text, args, values)
                                                      : 0.0f;
     if (!TLuaClass::ErrMsg.empty()) {
-        Notify(TLuaClass::ErrMsg);
+        ShowProcessError();
         ExitProgram();
     }
     return value;

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 int FloatToChars(double value, char* out) {
     // snprintf in the "C" locale (the program never changes it) gives the digits; the exponent is
@@ -50,6 +51,45 @@ std::string IntToString(long long value) {
     return std::string(buf, res.ptr);
 }
 
+namespace {
+
+// The power of ten of the leading non-zero digit of a number as StringToFloat scans it (digits,
+// point, exponent; no sign, not all zeros), the exponent saturated far beyond any double. For a
+// number that no double holds, its sign tells: below 0 too small, otherwise too large.
+long long LeadingPowerOfTen(std::string_view number) {
+    const auto digit = [&](std::size_t k) {
+        return k < number.size() && std::isdigit(static_cast<unsigned char>(number[k]));
+    };
+    std::size_t i = 0;
+    while (i < number.size() && number[i] == '0')
+        ++i;
+    const std::size_t first = i;
+    while (digit(i))
+        ++i;
+    long long lead = static_cast<long long>(i - first) - 1;
+    const bool integer = i > first;
+    if (i < number.size() && number[i] == '.')
+        ++i;
+    // Without an integer digit but zeros, the zeros after the point count down.
+    for (; !integer && i < number.size() && number[i] == '0'; ++i)
+        --lead;
+    while (digit(i))
+        ++i;
+    constexpr long long kFar = 1'000'000'000;
+    long long exponent = 0;
+    bool negative = false;
+    if (i < number.size()) {
+        ++i; // the 'e'
+        if (i < number.size() && (number[i] == '+' || number[i] == '-'))
+            negative = number[i++] == '-';
+        for (; digit(i); ++i)
+            exponent = std::min(kFar, exponent * 10 + (number[i] - '0'));
+    }
+    return lead + (negative ? -exponent : exponent);
+}
+
+} // namespace
+
 float StringToFloat(std::string_view text) {
     std::size_t i = 0;
     const std::size_t n = text.size();
@@ -89,13 +129,21 @@ float StringToFloat(std::string_view text) {
         ++first;
     float value = 0.0f;
     auto res = std::from_chars(text.data() + first, text.data() + i, value);
-    if (res.ec == std::errc::result_out_of_range) {
-        // Beyond the float range: the sign of the text decides between infinity and zero.
-        double wide = 0.0;
-        std::from_chars(text.data() + first, text.data() + i, wide);
-        return static_cast<float>(wide);
+    if (res.ec != std::errc::result_out_of_range)
+        return value;
+    // Beyond the float range: the sign of the text decides between infinity and zero, whether the
+    // number is read as a double or, beyond the double range too, placed by its leading digit.
+    double wide = 0.0;
+    const bool negative = text[start] == '-';
+    if (std::from_chars(text.data() + first, text.data() + i, wide).ec ==
+        std::errc::result_out_of_range) {
+        const std::size_t begin = negative ? first + 1 : first;
+        const std::string_view number = text.substr(begin, i - begin);
+        wide = LeadingPowerOfTen(number) < 0 ? 0.0 : std::numeric_limits<double>::infinity();
+        if (negative)
+            wide = -wide;
     }
-    return value;
+    return static_cast<float>(wide);
 }
 
 std::string StringToLower(std::string_view text) {

@@ -15,7 +15,8 @@ std::string IntToString(long long value);
 
 // Reads the leading decimal number (blanks, sign, digits, point, exponent) and rounds it to the
 // nearest 32-bit float; text that does not begin with a number gives 0 ("12px" gives 12,
-// "inf", "nan" and "abc" give 0).
+// "inf", "nan" and "abc" give 0). A number too large for a float gives infinity, one too small
+// zero, with the text's sign ("-1e999" gives -infinity, "-1e-400" gives -0).
 float StringToFloat(std::string_view text);
 
 std::string StringToLower(std::string_view text);

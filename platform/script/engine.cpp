@@ -1,5 +1,6 @@
-// The script engine's one state, made at the first use and closed once at the process's end;
-// error texts, protected mode for the bridge's own work, and the scripts' os.exit.
+// The script engine's one state, made at the first use and closed once, at the process's end or
+// just before it; error texts and their report (with a collection after running out of memory),
+// protected mode for the bridge's own work, and the scripts' os.exit.
 #include "platform/script/engine.h"
 
 #include <cmath>
@@ -63,83 +64,96 @@ int ScriptExit(lua_State* L) {
     std::exit(status);
 }
 
-// At the process's end the engine is closed, which runs every finaliser: the program objects
-// that only scripts still held are released too. Units dropped on the way, and those released
-// later by the program's own globals, find the engine gone and leave it alone.
-void CloseEngine() {
-    lua_State* L = TheEngine().L;
-    TheEngine().L = nullptr;
-    lua_close(L);
+// The trampoline's call of a value under the name that is not a function, with the arguments
+// above it: called from C, the engine words that error without the trampoline's names.
+int CallValue(lua_State* L) {
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return 1;
 }
 
 // A number's text as the engine writes it.
 std::string NumberText(double value) {
-    if (std::isnan(value))
-        return "nan";
-    if (std::isinf(value))
-        return value < 0 ? "-inf" : "inf";
+    if (!std::isfinite(value))
+        return std::string(EngineNonFiniteText(value));
     char chars[32];
     return std::string(chars, static_cast<std::size_t>(EngineNumberToChars(value, chars)));
 }
 
+int CollectGarbage(lua_State* L) {
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    return 0;
+}
+
+// Out of line, so that finding the made engine, once per script call, is a test of its guard.
+[[gnu::noinline]] Engine MakeEngine() {
+    Engine e;
+    e.L = luaL_newstate();
+    if (e.L == nullptr) {
+        PrintLine("LUA: cannot create the script engine");
+        std::abort();
+    }
+    lua_State* L = e.L;
+    lua_atpanic(L, Panic);
+    luaL_openlibs(L);
+    lua_settop(L, 0);
+    lua_getglobal(L, "os");
+    lua_pushcfunction(L, ScriptExit);
+    lua_setfield(L, -2, "exit");
+    lua_pop(L, 1);
+    lua_createtable(L, 0, 1);
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    lua_setfield(L, -2, "__index");
+    e.envMetaRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    OpenObjectTypes(e);
+
+    lua_pushcfunction(L, ErrorText);
+    // The trampoline is compiled here, where no script has run yet.
+    const char trampoline[] = "local arguments, call, type = ...\n"
+                              "return function(env, name)\n"
+                              "    local f = env[name]\n"
+                              "    if type(f) == 'function' then return f(arguments()) end\n"
+                              "    if f ~= nil then return call(f, arguments()) end\n"
+                              "end\n";
+    luaL_loadbuffer(L, trampoline, sizeof trampoline - 1, "=bridge");
+    for (int i = 0; i < kArgSlots; ++i)
+        lua_pushnil(L);
+    lua_pushcclosure(L, PushCallArguments, kArgSlots);
+    lua_pushcfunction(L, CallValue);
+    lua_getglobal(L, "type");
+    lua_call(L, 3, 1);
+    lua_pushvalue(L, -1);
+    lua_pushcclosure(L, CallScript, 1);
+    for (int slot = kFirstNameSlot; slot < kFirstNameSlot + kNameSlots; ++slot)
+        lua_pushnil(L);
+    for (int slot = kResultSlot; slot <= kKeptSlots; ++slot)
+        lua_pushnil(L);
+    assert(lua_gettop(L) == kKeptSlots);
+    // A bridge call pushes at most three values at this level, and the engine never shrinks a
+    // stack below twice LUA_MINSTACK, so the calls need not check it.
+    lua_checkstack(L, LUA_MINSTACK);
+    std::atexit(CloseScriptEngine);
+    return e;
+}
+
 } // namespace
+
+// Closing the engine runs every finaliser: the program objects that only scripts still held are
+// released too. Units dropped on the way, and those released later by the program's own globals,
+// find the engine gone and leave it alone.
+void CloseScriptEngine() {
+    lua_State* L = TheEngine().L;
+    if (L == nullptr)
+        return;
+    TheEngine().L = nullptr;
+    lua_close(L);
+}
 
 lua_State* OpenEngine() {
     return TheEngine().L;
 }
 
 Engine& TheEngine() {
-    static Engine engine = [] {
-        Engine e;
-        e.L = luaL_newstate();
-        if (e.L == nullptr) {
-            PrintLine("LUA: cannot create the script engine");
-            std::abort();
-        }
-        lua_State* L = e.L;
-        lua_atpanic(L, Panic);
-        luaL_openlibs(L);
-        lua_settop(L, 0);
-        lua_getglobal(L, "os");
-        lua_pushcfunction(L, ScriptExit);
-        lua_setfield(L, -2, "exit");
-        lua_pop(L, 1);
-        lua_createtable(L, 0, 1);
-        lua_pushvalue(L, LUA_GLOBALSINDEX);
-        lua_setfield(L, -2, "__index");
-        e.envMetaRef = luaL_ref(L, LUA_REGISTRYINDEX);
-        OpenObjectTypes(e);
-
-        lua_pushcfunction(L, ErrorText);
-        // The trampoline is compiled here, where no script has run yet. A value under the name
-        // that is not a function is called from C, as the engine words that error without the
-        // trampoline's names.
-        const char trampoline[] = "local arguments, call, type = ...\n"
-                                  "return function(env, name)\n"
-                                  "    local f = env[name]\n"
-                                  "    if type(f) == 'function' then return f(arguments()) end\n"
-                                  "    if f ~= nil then return call(f) end\n"
-                                  "end\n";
-        luaL_loadbuffer(L, trampoline, sizeof trampoline - 1, "=bridge");
-        for (int i = 0; i < kArgSlots; ++i)
-            lua_pushnil(L);
-        lua_pushcclosure(L, PushCallArguments, kArgSlots);
-        lua_pushcfunction(L, CallValue);
-        lua_getglobal(L, "type");
-        lua_call(L, 3, 1);
-        lua_pushvalue(L, -1);
-        lua_pushcclosure(L, CallScript, 1);
-        for (int slot = kFirstNameSlot; slot < kFirstNameSlot + kNameSlots; ++slot)
-            lua_pushnil(L);
-        for (int slot = kResultSlot; slot <= kKeptSlots; ++slot)
-            lua_pushnil(L);
-        assert(lua_gettop(L) == kKeptSlots);
-        // A bridge call pushes at most three values at this level, and the engine never shrinks a
-        // stack below twice LUA_MINSTACK, so the calls need not check it.
-        lua_checkstack(L, LUA_MINSTACK);
-        std::atexit(CloseEngine);
-        return e;
-    }();
+    static Engine engine = MakeEngine();
     return engine;
 }
 
@@ -156,12 +170,27 @@ void TakeError(lua_State* L) {
     PrintLine("LUA: " + TLuaClass::ErrMsg);
 }
 
+void ReportError(lua_State* L, int status) {
+    if (status == LUA_ERRMEM) {
+        // The failed work's garbage still fills the engine, and reporting the error takes memory
+        // of its own (the program shows a box). A finaliser's error stops the collection: it is
+        // reported, and the collection runs again, which ends, as each finaliser runs once.
+        int collected = 0;
+        while ((collected = lua_cpcall(L, CollectGarbage, nullptr)) != 0) {
+            TakeError(L);
+            if (collected != LUA_ERRRUN)
+                break;
+        }
+    }
+    TakeError(L);
+}
+
 bool RunProtected(lua_State* L, lua_CFunction task, ProtectedTask& data) {
     for (;;) {
         const int status = lua_cpcall(L, task, &data);
         if (status == 0)
             return true;
-        TakeError(L);
+        ReportError(L, status);
         if (status != LUA_ERRRUN || data.final)
             return false;
     }

@@ -36,10 +36,9 @@ struct ScriptCall {
 };
 
 struct Engine {
-    lua_State* L = nullptr;         // null once closed at the process's end
-    int envMetaRef = LUA_NOREF;     // metatable of every environment: __index = the shared globals
-    int objectMetaRef = LUA_NOREF;  // metatable of the published objects' userdata
-    int liveObjectsRef = LUA_NOREF; // the set of those not yet released (weak keys)
+    lua_State* L = nullptr;        // null once closed at the process's end
+    int envMetaRef = LUA_NOREF;    // metatable of every environment: __index = the shared globals
+    int objectMetaRef = LUA_NOREF; // metatable of the published objects' userdata
     KeptText args[kArgSlots];
     KeptText names[kNameSlots];
     int nextName = 0; // the name slot to reuse next
@@ -57,20 +56,22 @@ Engine& TheEngine();
 // Null once the engine is closed.
 lua_State* OpenEngine();
 
-// The trampoline's helpers for the call that Invoke is making (script.cpp). CallScript makes it
-// through the trampoline at upvalue 1, with the callee's environment at index 1, when its name has
-// no string yet, and returns the result and the name's string.
+// The trampoline's helpers for the call that Invoke is making (script.cpp); outside a call they
+// raise a script error. CallScript makes it through the trampoline at upvalue 1, with the callee's
+// environment at index 1, when its name has no string yet, and returns the result and the name's
+// string.
 int CallScript(lua_State* L);
 // Pushes the call's arguments and returns their count.
 int PushCallArguments(lua_State* L);
-// Calls the value at index 1 with the call's arguments.
-int CallValue(lua_State* L);
-// Makes the published objects' metatable and their live set (published.cpp).
+// Makes the published objects' metatable (published.cpp).
 void OpenObjectTypes(Engine& engine);
 
 // The error value at the top of the stack as ErrMsg and a console line; pops it. The value is
 // read without the engine making a string, which could run a finaliser outside protected mode.
 void TakeError(lua_State* L);
+// TakeError for the error of a protected call that ended with status; when the engine ran out of
+// memory, a full collection comes first. ErrMsg is the error's text in the end.
+void ReportError(lua_State* L, int status);
 
 // The data of a task for RunProtected, which a task derives its own from.
 struct ProtectedTask {

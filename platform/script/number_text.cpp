@@ -4,6 +4,7 @@
 #include "platform/script/number_text.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -93,4 +94,8 @@ int EngineNumberToChars(double value, char* out) {
     }
     *o = '\0';
     return static_cast<int>(o - out);
+}
+
+std::string_view EngineNonFiniteText(double value) {
+    return std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
 }

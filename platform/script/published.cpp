@@ -11,20 +11,29 @@ namespace {
 
 using Held = std::shared_ptr<void>;
 
-// The live set, at upvalue 1, holds the userdata that the bridge made and has not released yet.
-// Scripts can still reach this finaliser (debug.getmetatable) and call it with anything, or give
-// the metatable to a userdata of their own (debug.setmetatable), so only what the set holds is
-// released, and it leaves the set first.
+// A published object's userdata block: the reference, and the block's own address while it holds
+// one. Scripts can reach the finaliser (debug.getmetatable) and call it with anything, give the
+// metatable to a userdata of their own (debug.setmetatable), and change any table they can reach,
+// the registry included; but short of the ffi no script writes into a userdata's block, and no
+// other userdata of the engine has this size. So the block is recognised by itself alone.
+struct Block {
+    const Block* self; // null until it holds the reference, and once released
+    Held held;
+};
+
+// The block at index when it is one of the bridge's own that still holds its reference.
+Block* HeldBlock(lua_State* L, int index) {
+    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) != sizeof(Block))
+        return nullptr;
+    auto* block = static_cast<Block*>(lua_touserdata(L, index));
+    return block->self == block ? block : nullptr;
+}
+
 int ReleaseObject(lua_State* L) {
-    lua_settop(L, 1);
-    lua_pushvalue(L, 1);
-    lua_rawget(L, lua_upvalueindex(1));
-    if (lua_toboolean(L, 2) == 0)
-        return 0;
-    lua_pushvalue(L, 1);
-    lua_pushnil(L);
-    lua_rawset(L, lua_upvalueindex(1));
-    static_cast<Held*>(lua_touserdata(L, 1))->~Held();
+    if (Block* block = HeldBlock(L, 1)) {
+        block->self = nullptr;
+        block->held.~Held();
+    }
     return 0;
 }
 
@@ -35,20 +44,15 @@ struct PublishTask : ProtectedTask {
 
 int Publish(lua_State* L) {
     const auto& task = TaskData<PublishTask>(L);
-    const Engine& engine = TheEngine();
     lua_pushlstring(L, task.name.data(), task.name.size());
-    void* memory = lua_newuserdata(L, sizeof(Held));
-    lua_rawgeti(L, LUA_REGISTRYINDEX, engine.objectMetaRef);
+    // Marked as holding nothing before anything can fail: the finaliser passes over such a block.
+    auto* block = static_cast<Block*>(lua_newuserdata(L, sizeof(Block)));
+    block->self = nullptr;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, TheEngine().objectMetaRef);
     lua_setmetatable(L, 3);
-    // Into the set before the block holds the reference: the set can fail only for want of
-    // memory, which leaves a block that the finaliser passes over; a later failure leaves one
-    // that it releases.
-    lua_rawgeti(L, LUA_REGISTRYINDEX, engine.liveObjectsRef);
-    lua_pushvalue(L, 3);
-    lua_pushboolean(L, 1);
-    lua_rawset(L, 4);
-    new (memory) Held(*task.object);
-    lua_settop(L, 3);
+    new (&block->held) Held(*task.object);
+    block->self = block;
+    // Should the global fail for want of memory, the finaliser releases the block.
     lua_rawset(L, LUA_GLOBALSINDEX);
     return 0;
 }
@@ -62,11 +66,8 @@ int Find(lua_State* L) {
     auto& task = TaskData<FindTask>(L);
     lua_pushlstring(L, task.name.data(), task.name.size());
     lua_rawget(L, LUA_GLOBALSINDEX);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, TheEngine().liveObjectsRef);
-    lua_pushvalue(L, 2);
-    lua_rawget(L, 3);
-    if (lua_toboolean(L, 4) != 0)
-        task.object = *static_cast<const Held*>(lua_touserdata(L, 2));
+    if (const Block* block = HeldBlock(L, 2))
+        task.object = block->held;
     return 0;
 }
 
@@ -74,17 +75,8 @@ int Find(lua_State* L) {
 
 void OpenObjectTypes(Engine& engine) {
     lua_State* L = engine.L;
-    lua_newtable(L);
-    lua_createtable(L, 0, 1);
-    lua_pushliteral(L, "k");
-    lua_setfield(L, -2, "__mode");
-    lua_setmetatable(L, -2);
-    lua_pushvalue(L, -1);
-    engine.liveObjectsRef = luaL_ref(L, LUA_REGISTRYINDEX);
-
     lua_createtable(L, 0, 2);
-    lua_insert(L, -2);
-    lua_pushcclosure(L, ReleaseObject, 1);
+    lua_pushcfunction(L, ReleaseObject);
     lua_setfield(L, -2, "__gc");
     // getmetatable gives this instead of the table.
     lua_pushboolean(L, 0);

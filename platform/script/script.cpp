@@ -11,7 +11,7 @@
 
 namespace {
 
-// The call that Invoke is making, for the C functions that it calls.
+// The call that Invoke is making, for the C functions that it calls; null between calls.
 constinit const ScriptCall* currentCall = nullptr;
 
 // Pushes s as a string, from the kept slot at index when it holds that text's string. The slot
@@ -137,12 +137,20 @@ int MakeEnvironment(lua_State* L) {
     return 0;
 }
 
+// The record of the call that Invoke is making. Scripts can reach the helpers (through the debug
+// library) and keep them past the call, when there is no record: that is an error of the script.
+const ScriptCall& CurrentCall(lua_State* L) {
+    if (currentCall == nullptr) [[unlikely]]
+        luaL_error(L, "the bridge's call helper is used outside a call");
+    return *currentCall;
+}
+
 } // namespace
 
 // A call's pushes make strings, and any allocation may run a finaliser, so they are made inside
 // the call's protected call, by these helpers of the trampoline.
 int CallScript(lua_State* L) {
-    const std::string_view name = currentCall->name;
+    const std::string_view name = CurrentCall(L).name;
     lua_pushlstring(L, name.data(), name.size());
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_pushvalue(L, 1);
@@ -153,7 +161,7 @@ int CallScript(lua_State* L) {
 }
 
 int PushCallArguments(lua_State* L) {
-    const ScriptCall& call = *currentCall;
+    const ScriptCall& call = CurrentCall(L);
     const int count = static_cast<int>(call.args.size());
     // A C function has LUA_MINSTACK slots; more arguments than that are for tests only.
     if (count > LUA_MINSTACK)
@@ -167,16 +175,6 @@ int PushCallArguments(lua_State* L) {
             lua_pushlstring(L, arg.data(), arg.size());
     }
     return count;
-}
-
-int CallValue(lua_State* L) {
-    const ScriptCall& call = *currentCall;
-    const int count = static_cast<int>(call.args.size());
-    luaL_checkstack(L, count, "too many arguments");
-    for (const std::string_view arg : call.args)
-        lua_pushlstring(L, arg.data(), arg.size());
-    lua_call(L, count, 1);
-    return 1;
 }
 
 TLuaClass::TLuaClass(std::string text, std::string_view path)
@@ -229,8 +227,8 @@ std::shared_ptr<TLuaObject> TLuaObject::Create(const std::shared_ptr<TLuaClass>&
     lua_rawgeti(L, LUA_REGISTRYINDEX, cls->chunkRef_);
     lua_rawgeti(L, LUA_REGISTRYINDEX, object->envRef_);
     lua_setfenv(L, -2);
-    if (lua_pcall(L, 0, 0, kErrorTextSlot) != 0)
-        TakeError(L);
+    if (const int status = lua_pcall(L, 0, 0, kErrorTextSlot); status != 0)
+        ReportError(L, status);
     lua_rawgeti(L, LUA_REGISTRYINDEX, cls->chunkRef_);
     lua_pushvalue(L, LUA_GLOBALSINDEX);
     lua_setfenv(L, -2);
@@ -288,8 +286,10 @@ ScriptResult TLuaObject::Invoke(std::string_view name, std::span<const std::stri
     PushEnvironment(engine, envRef_);
     if (kept >= 0)
         lua_pushvalue(L, kFirstNameSlot + kept);
-    if (lua_pcall(L, kept >= 0 ? 2 : 1, kept >= 0 ? 1 : 2, kErrorTextSlot) != 0) {
-        TakeError(L);
+    const int status = lua_pcall(L, kept >= 0 ? 2 : 1, kept >= 0 ? 1 : 2, kErrorTextSlot);
+    currentCall = nullptr;
+    if (status != 0) {
+        ReportError(L, status);
         text = TLuaClass::ErrMsg;
         return ScriptResult::Text;
     }
@@ -306,7 +306,7 @@ ScriptResult TLuaObject::Invoke(std::string_view name, std::span<const std::stri
             return ScriptResult::Number;
         // The engine's own words, without the engine making them: a string made here could run
         // a finaliser outside protected mode.
-        text = std::isnan(number) ? "nan" : number < 0 ? "-inf" : "inf";
+        text = EngineNonFiniteText(number);
         return ScriptResult::Text;
     case LUA_TSTRING: {
         size_t length = 0;

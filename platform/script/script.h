@@ -56,7 +56,8 @@ class TLuaObject {
     // with the texts as strings, in protected mode. Its first result as text: a number in the
     // engine's own form, a string unchanged; nothing for a missing function, nil or a value
     // without a text form. A run-time error, a finaliser's met during the call included, sets
-    // ErrMsg and gives its text.
+    // ErrMsg and gives its text; when the engine ran out of memory, its garbage has been
+    // collected by then.
     std::optional<std::string> Invoke(std::string_view name,
                                       std::span<const std::string_view> args);
     // The same into result, reusing its storage; false (result emptied) for nothing.
@@ -81,3 +82,8 @@ std::shared_ptr<void> ScriptGlobalObject(std::string_view name);
 
 // The engine stack's depth between calls: every bridge call leaves it as it found it.
 int ScriptStackDepth();
+
+// Closes the engine ahead of the process's end, which otherwise does it: every finaliser runs and
+// the engine's memory is given back. For the program's last steps, as no script can run after it;
+// bridge objects dropped later leave the closed engine alone.
+void CloseScriptEngine();

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -80,8 +83,42 @@ TEST(StringToFloatTest, ReadsTheLeadingNumber) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(StringToFloat(c.text), c.value);
     }
-    EXPECT_EQ(StringToFloat("1e60"), std::numeric_limits<float>::infinity());
-    EXPECT_EQ(StringToFloat("-1e60"), -std::numeric_limits<float>::infinity());
+}
+
+// Beyond the float range, inside the double range and beyond it: infinity or zero with the text's
+// sign, the zero's sign compared by its bits.
+TEST(StringToFloatTest, BeyondTheRangeGivesInfinityOrZeroWithTheSign) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const ReadCase cases[] = {
+        {"1e60", kInf},
+        {"-1e60", -kInf},
+        {"1e308", kInf},
+        {"1.7976931348623157e308", kInf},
+        {"1.8e308", kInf},
+        {"-1.8e308", -kInf},
+        {"1e999", kInf},
+        {"-1e999", -kInf},
+        {"+1e999x", kInf},
+        {"1e99999999999999999999", kInf},
+        {"0.00001e1000", kInf},
+        {"1000e-330", 0.0f},
+        {"1e-50", 0.0f},
+        {"-1e-50", -0.0f},
+        {"1e-400", 0.0f},
+        {"-1e-400", -0.0f},
+        {"-.0001e-400", -0.0f},
+        {"-1e-99999999999999999999", -0.0f},
+        {"3.4028235e38", std::numeric_limits<float>::max()},
+        {"1e-45", std::numeric_limits<float>::denorm_min()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(StringToFloat(c.text)),
+                  std::bit_cast<std::uint32_t>(c.value));
+    }
+    // A number of 400 digits, and one of 400 zeros after the point.
+    EXPECT_EQ(StringToFloat("-1" + std::string(400, '0')), -kInf);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(StringToFloat("0." + std::string(400, '0') + "1")), 0u);
 }
 
 TEST(TextHelpersTest, CutsCaseAndTrim) {

@@ -1,5 +1,6 @@
 // Scripts that end the program or reach into the bridge: os.exit, the published objects'
-// finaliser, and finalisers that raise errors in the middle of the bridge's own work.
+// finaliser, the call helpers kept past their call, and finalisers that raise errors in the
+// middle of the bridge's own work.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -98,6 +99,38 @@ TEST_F(ScriptFaultTest, PublishedObjectsMetatableIsHiddenAndItsFinaliserReleases
     EXPECT_FALSE(watch.expired());
     EXPECT_NE(ScriptGlobalObject("tLuafilter"), nullptr);
 
+    // Nor does it when the metatable and any table among the finaliser's upvalues also hold the
+    // foreign values, nor for the engine's other kinds of userdata; the global replaced by one of
+    // them is found as no object.
+    Make(R"(
+        local mt = debug.getmetatable(tLuafilter)
+        local foreign = {1, 0, true, 'x', {}, print, coroutine.create(print), newproxy(true),
+                         io.tmpfile(), require('ffi').C, require('string.buffer').new()}
+        local tables = {mt}
+        for i = 1, math.huge do
+            local name, t = debug.getupvalue(mt.__gc, i)
+            if name == nil then break end
+            if type(t) == 'table' then tables[#tables + 1] = t end
+        end
+        for _, t in ipairs(tables) do
+            for _, v in ipairs(foreign) do rawset(t, v, true) end
+        end
+        for _, v in ipairs(foreign) do
+            mt.__gc(v)
+            if type(v) == 'userdata' then
+                debug.setmetatable(v, mt)
+                mt.__gc(v)
+            end
+        end
+        _G.held = tLuafilter
+        _G.tLuafilter = io.tmpfile()
+        collectgarbage('collect'); collectgarbage('collect'))");
+    EXPECT_EQ(TLuaClass::ErrMsg, "fault.lua:1: attempt to index a boolean value");
+    EXPECT_EQ(ScriptGlobalObject("tLuafilter"), nullptr);
+    Make("_G.tLuafilter = held; _G.held = nil");
+    EXPECT_FALSE(watch.expired());
+    EXPECT_NE(ScriptGlobalObject("tLuafilter"), nullptr);
+
     // Its own object it releases once; again, and at the collection, nothing more.
     Make("local mt = debug.getmetatable(tLuafilter)\nmt.__gc(tLuafilter)\n");
     EXPECT_TRUE(watch.expired());
@@ -106,6 +139,83 @@ TEST_F(ScriptFaultTest, PublishedObjectsMetatableIsHiddenAndItsFinaliserReleases
          "tLuafilter = nil; _G.tLuafilter = nil\n"
          "collectgarbage('collect'); collectgarbage('collect')");
     EXPECT_EQ(TLuaClass::ErrMsg, "fault.lua:1: attempt to index a boolean value");
+}
+
+namespace {
+
+// The trampoline's helpers, kept in the global "helpers" as a script can take them on the first
+// call of a name: the trampoline tail-calls the function, so the caller is CallScript, which holds
+// the trampoline, which holds the other two. The name is one the bridge has not met, so that the
+// call goes through CallScript.
+class CallHelperTest : public ScriptFaultTest {
+  protected:
+    void SetUp() override {
+        ScriptFaultTest::SetUp();
+        static int taken = 0;
+        const std::string name = "keep_helpers_" + std::to_string(++taken);
+        const auto keeper = Make("function " + name + "()\n" + R"(
+                _G.helpers = {CallScript = debug.getinfo(2, 'f').func}
+                _, helpers.trampoline = debug.getupvalue(helpers.CallScript, 1)
+                for i = 1, 3 do
+                    local name, value = debug.getupvalue(helpers.trampoline, i)
+                    helpers[name] = value
+                end
+                return type(helpers.trampoline) .. type(helpers.arguments) .. type(helpers.call)
+            end)");
+        ASSERT_NE(keeper, nullptr);
+        ASSERT_EQ(keeper->Invoke(name, {}), "functionfunctionfunction");
+    }
+    void TearDown() override {
+        Make("helpers = nil");
+        ScriptFaultTest::TearDown();
+    }
+};
+
+} // namespace
+
+// Kept past their call, the helpers find no call record: a script error, not a read of a record
+// that is gone. In a later call they serve that call.
+TEST_F(CallHelperTest, OutsideACallTheyAreAScriptError) {
+    const struct {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"helpers.CallScript({}, 'x')",
+         "fault.lua:1: the bridge's call helper is used outside a call"},
+        {"helpers.arguments()", "fault.lua:1: the bridge's call helper is used outside a call"},
+        {"helpers.trampoline(_G, 'print')",
+         "bridge:4: the bridge's call helper is used outside a call"},
+        {"local ok, e = pcall(helpers.arguments)\nerror(e, 0)",
+         "the bridge's call helper is used outside a call"},
+        {"coroutine.wrap(helpers.CallScript)({}, 'x')",
+         "fault.lua:1: the bridge's call helper is used outside a call"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        TLuaClass::ErrMsg.clear();
+        ::testing::internal::CaptureStdout();
+        const auto object = Make(c.script);
+        const std::string console = ::testing::internal::GetCapturedStdout();
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(TLuaClass::ErrMsg, c.error);
+        EXPECT_EQ(console, std::string("LUA: ") + c.error + "\n");
+    }
+
+    TLuaClass::ErrMsg.clear();
+    const auto user = Make("function probe() return table.concat({helpers.arguments()}, '|') end\n"
+                           "function relay() return helpers.call(string.upper, 'called') end");
+    const std::vector<std::string_view> args = {"p1", "p2"};
+    EXPECT_EQ(user->Invoke("probe", args), "p1|p2");
+    EXPECT_EQ(user->Invoke("relay", args), "CALLED");
+    EXPECT_EQ(TLuaClass::ErrMsg, "");
+}
+
+TEST_F(ScriptFaultTest, ACallableValueUnderTheNameGetsTheArguments) {
+    const auto object =
+        Make("process = setmetatable({}, {__call = function(self, a, b) return b .. a end})");
+    const std::vector<std::string_view> args = {"left", "right"};
+    EXPECT_EQ(object->Invoke("process", args), "rightleft");
+    EXPECT_EQ(TLuaClass::ErrMsg, "");
 }
 
 namespace {
