@@ -15,4 +15,4 @@ cmake --build build -j"$jobs"
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DORAVINE_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j"$jobs" -L unit)
+(cd build-asan && ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=1 ctest --output-on-failure -j"$jobs" -L unit)

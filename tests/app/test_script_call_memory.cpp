@@ -16,6 +16,11 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/script/script.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+TEST(ScriptCallMemoryTest, ProcessOutOfMemoryShowsTheBoxAndEndsTheProgram) {
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit a limited address space";
+}
+#else
 namespace {
 
 // A finaliser that writes "closed" when the engine is closed, kept alive by the shared globals.
@@ -59,9 +64,6 @@ void LimitMemory(long megabytes) {
 } // namespace
 
 TEST(ScriptCallMemoryTest, ProcessOutOfMemoryShowsTheBoxAndEndsTheProgram) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit a limited address space";
-#else
     const struct {
         const char* what;
         const char* script;
@@ -86,5 +88,5 @@ TEST(ScriptCallMemoryTest, ProcessOutOfMemoryShowsTheBoxAndEndsTheProgram) {
         };
         EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), c.stderrText);
     }
-#endif
 }
+#endif
