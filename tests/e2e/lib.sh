@@ -209,6 +209,16 @@ e2e_answer_box() {
 # A key press and release sent to a window.
 e2e_key() { xdotool key --window "$1" "$2"; }
 
+# Asks to quit from the window with Escape, answers OK in the box and expects exit code 0.
+e2e_quit_by_ok() {
+    local box
+    e2e_key "$1" Escape
+    box=$(e2e_wait_box 20)
+    e2e_answer_box "$box" Return
+    e2e_wait_exit 20
+    [ "$E2E_EXIT_CODE" -eq 0 ] || e2e_fail "exit code $E2E_EXIT_CODE, expected 0"
+}
+
 # The window manager's close request for a window.
 e2e_close_request() {
     local helper="$E2E_TMP/x11_close_request"

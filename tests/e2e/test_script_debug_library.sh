@@ -63,9 +63,5 @@ e2e_wait_line "finaliser called with 1" 10
 e2e_expect_no_box 2
 e2e_running || e2e_fail "the program ended after loading the scripts"
 
-e2e_key "$WIN" Escape
-box=$(e2e_wait_box 20)
-e2e_answer_box "$box" Return
-e2e_wait_exit 20
-[ "$E2E_EXIT_CODE" -eq 0 ] || e2e_fail "exit code $E2E_EXIT_CODE, expected 0"
+e2e_quit_by_ok "$WIN"
 e2e_log "PASS"

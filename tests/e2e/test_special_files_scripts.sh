@@ -57,9 +57,5 @@ done
 e2e_log "resident memory: at most $((peak / 1024)) MB"
 [ "$peak" -le "$MAX_RSS_KB" ] || e2e_fail "resident memory reached $((peak / 1024)) MB"
 
-e2e_key "$window" Escape
-box=$(e2e_wait_box 20)
-e2e_answer_box "$box" Return
-e2e_wait_exit 20
-[ "$E2E_EXIT_CODE" -eq 0 ] || e2e_fail "exit code $E2E_EXIT_CODE, expected 0"
+e2e_quit_by_ok "$window"
 e2e_log "PASS"
