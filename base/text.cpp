@@ -6,8 +6,8 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <limits>
 
 int FloatToChars(double value, char* out) {
     // snprintf in the "C" locale (the program never changes it) gives the digits; the exponent is
@@ -51,45 +51,6 @@ std::string IntToString(long long value) {
     return std::string(buf, res.ptr);
 }
 
-namespace {
-
-// The power of ten of the leading non-zero digit of a number as StringToFloat scans it (digits,
-// point, exponent; no sign, not all zeros), the exponent saturated far beyond any double. For a
-// number that no double holds, its sign tells: below 0 too small, otherwise too large.
-long long LeadingPowerOfTen(std::string_view number) {
-    const auto digit = [&](std::size_t k) {
-        return k < number.size() && std::isdigit(static_cast<unsigned char>(number[k]));
-    };
-    std::size_t i = 0;
-    while (i < number.size() && number[i] == '0')
-        ++i;
-    const std::size_t first = i;
-    while (digit(i))
-        ++i;
-    long long lead = static_cast<long long>(i - first) - 1;
-    const bool integer = i > first;
-    if (i < number.size() && number[i] == '.')
-        ++i;
-    // Without an integer digit but zeros, the zeros after the point count down.
-    for (; !integer && i < number.size() && number[i] == '0'; ++i)
-        --lead;
-    while (digit(i))
-        ++i;
-    constexpr long long kFar = 1'000'000'000;
-    long long exponent = 0;
-    bool negative = false;
-    if (i < number.size()) {
-        ++i; // the 'e'
-        if (i < number.size() && (number[i] == '+' || number[i] == '-'))
-            negative = number[i++] == '-';
-        for (; digit(i); ++i)
-            exponent = std::min(kFar, exponent * 10 + (number[i] - '0'));
-    }
-    return lead + (negative ? -exponent : exponent);
-}
-
-} // namespace
-
 float StringToFloat(std::string_view text) {
     std::size_t i = 0;
     const std::size_t n = text.size();
@@ -131,19 +92,11 @@ float StringToFloat(std::string_view text) {
     auto res = std::from_chars(text.data() + first, text.data() + i, value);
     if (res.ec != std::errc::result_out_of_range)
         return value;
-    // Beyond the float range: the sign of the text decides between infinity and zero, whether the
-    // number is read as a double or, beyond the double range too, placed by its leading digit.
-    double wide = 0.0;
-    const bool negative = text[start] == '-';
-    if (std::from_chars(text.data() + first, text.data() + i, wide).ec ==
-        std::errc::result_out_of_range) {
-        const std::size_t begin = negative ? first + 1 : first;
-        const std::string_view number = text.substr(begin, i - begin);
-        wide = LeadingPowerOfTen(number) < 0 ? 0.0 : std::numeric_limits<double>::infinity();
-        if (negative)
-            wide = -wide;
-    }
-    return static_cast<float>(wide);
+    // Beyond the float range: the number is read as a double, and beyond the double range too
+    // strtod gives infinity or zero, either with the text's sign. The text is digits, point and
+    // exponent by now, so the "C" locale's strtod (the program never changes it) reads it whole.
+    const std::string number(text.substr(first, i - first));
+    return static_cast<float>(std::strtod(number.c_str(), nullptr));
 }
 
 std::string StringToLower(std::string_view text) {
