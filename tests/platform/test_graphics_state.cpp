@@ -34,7 +34,7 @@ TEST_F(DrawFrontEnd, StartsInWhiteAtAlphaOneWithAlphaBlending) {
     EXPECT_EQ(start.scaleX, 1.0f);
     EXPECT_EQ(start.scaleY, 1.0f);
     EXPECT_EQ(start.rotation, 0.0f);
-    EXPECT_EQ(start.blend, 3);
+    EXPECT_EQ(start.blend, BlendAlpha);
     EXPECT_EQ(start.font, nullptr);
     EXPECT_LT(start.clipW, 0.0f);
 }
