@@ -14,6 +14,7 @@
 #include "app/lua_osc.h"
 #include "app/response_plot.h"
 #include "app/scope.h"
+#include "app/script_call.h"
 #include "app/script_loader.h"
 #include "app/slider.h"
 #include "app/sound_stream.h"
@@ -28,6 +29,7 @@
 #include "platform/gfx/graphics.h"
 #include "platform/gui/gui.h"
 #include "platform/input/input.h"
+#include "platform/script/script.h"
 #include "units/clips.h"
 #include "units/filter_1rc.h"
 #include "units/filter_allpass.h"
@@ -128,6 +130,7 @@ void StartUp() {
 
     PrintLine("Starting!");
     DebugLines.clear();
+    SetScriptMemoryEnd(EndForScriptMemory);
     ScanScriptFolders();
 }
 

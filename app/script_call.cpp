@@ -79,6 +79,11 @@ void ShowProcessError() {
 
 } // namespace
 
+void EndForScriptMemory() {
+    Notify(TLuaClass::ErrMsg);
+    ExitProgram();
+}
+
 float ScriptProcessCall(TLuaObject* instance, std::span<const float> values) {
     TLuaClass::ErrMsg.clear();
     assert(values.size() <= kMostArguments);

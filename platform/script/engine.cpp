@@ -1,11 +1,15 @@
 // The script engine's one state, made at the first use and closed once, at the process's end or
-// just before it; error texts and their report (with a collection after running out of memory),
-// protected mode for the bridge's own work, and the scripts' os.exit.
+// just before it; error texts and their report (with a collection after running out of memory,
+// and the program's end where the scripts keep the memory), protected mode for the bridge's own
+// work, and the scripts' os.exit.
 #include "platform/script/engine.h"
+
+#include <sys/mman.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 #include "base/console.h"
@@ -64,13 +68,6 @@ int ScriptExit(lua_State* L) {
     std::exit(status);
 }
 
-// The trampoline's call of a value under the name that is not a function, with the arguments
-// above it: called from C, the engine words that error without the trampoline's names.
-int CallValue(lua_State* L) {
-    lua_call(L, lua_gettop(L) - 1, 1);
-    return 1;
-}
-
 // A number's text as the engine writes it.
 std::string NumberText(double value) {
     if (!std::isfinite(value))
@@ -79,12 +76,50 @@ std::string NumberText(double value) {
     return std::string(chars, static_cast<std::size_t>(EngineNumberToChars(value, chars)));
 }
 
+// A script that reaches this (a finaliser run by it can climb the call stack) only collects.
 int CollectGarbage(lua_State* L) {
     lua_gc(L, LUA_GCCOLLECT, 0);
     return 0;
 }
 
-// Out of line, so that finding the made engine, once per script call, is a test of its guard.
+// LuaJIT's text of LUA_ERRMEM.
+constexpr char kNoMemory[] = "not enough memory";
+constexpr int kMostCollections = 2;
+constexpr int kMostRuns = 3;
+// What the program needs to go on after a script's error (a frame, a box drawn in the window),
+// with room to spare.
+constexpr std::size_t kHeadroomBytes = std::size_t{32} << 20;
+
+void (*memoryEnd)() = nullptr;
+
+// Whether the process can still map kHeadroomBytes: the engine and the rest of the program take
+// their memory from the same address space.
+bool HasHeadroom() {
+    void* block =
+        ::mmap(nullptr, kHeadroomBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+        return false;
+    ::munmap(block, kHeadroomBytes);
+    return true;
+}
+
+// After the engine ran out of memory: the failed work's garbage still fills it, and reporting the
+// error takes memory of its own. A finaliser's error stops a collection after its sweep, so the
+// memory is back by then; the error is reported, and the finalisers left are run by one more.
+void CollectAfterRunningOut(lua_State* L) {
+    for (int i = 0; i < kMostCollections; ++i) {
+        lua_pushvalue(L, kCollectSlot);
+        if (lua_pcall(L, 0, 0, 0) == 0)
+            return;
+        TakeError(L);
+    }
+}
+
+// The task that RunProtected is about to run, until the task takes its data.
+constinit ProtectedTask* waitingTask = nullptr;
+
+// Out of line, so that the engine is made in one place only, and the test whether it is made yet
+// stays small where it is inlined, once per script call.
 [[gnu::noinline]] Engine MakeEngine() {
     Engine e;
     e.L = luaL_newstate();
@@ -123,6 +158,7 @@ int CollectGarbage(lua_State* L) {
     lua_call(L, 3, 1);
     lua_pushvalue(L, -1);
     lua_pushcclosure(L, CallScript, 1);
+    lua_pushcfunction(L, CollectGarbage);
     for (int slot = kFirstNameSlot; slot < kFirstNameSlot + kNameSlots; ++slot)
         lua_pushnil(L);
     for (int slot = kResultSlot; slot <= kKeptSlots; ++slot)
@@ -172,28 +208,50 @@ void TakeError(lua_State* L) {
 
 void ReportError(lua_State* L, int status) {
     if (status == LUA_ERRMEM) {
-        // The failed work's garbage still fills the engine, and reporting the error takes memory
-        // of its own (the program shows a box). A finaliser's error stops the collection: it is
-        // reported, and the collection runs again, which ends, as each finaliser runs once.
-        int collected = 0;
-        while ((collected = lua_cpcall(L, CollectGarbage, nullptr)) != 0) {
-            TakeError(L);
-            if (collected != LUA_ERRRUN)
-                break;
+        const int error = lua_gettop(L);
+        bool reported = true;
+        try {
+            CollectAfterRunningOut(L);
+        } catch (const std::bad_alloc&) {
+            reported = false;
+            lua_settop(L, error);
+        }
+        // Where the scripts still hold the memory, no script may run again: the engine gives it
+        // back, and the program ends as it said it would.
+        if (memoryEnd != nullptr && (!reported || !HasHeadroom())) {
+            CloseScriptEngine();
+            TLuaClass::ErrMsg = kNoMemory;
+            PrintLine(std::string("LUA: ") + kNoMemory);
+            memoryEnd();
+            std::abort(); // the program's end returned: the bridge has no engine to go on with
         }
     }
     TakeError(L);
 }
 
+ProtectedTask& TakeTaskData(lua_State* L) {
+    ProtectedTask* task = waitingTask;
+    if (task == nullptr || lua_gettop(L) != 1 || lua_touserdata(L, 1) != task)
+        luaL_error(L, "the bridge's task is run outside its own work");
+    waitingTask = nullptr;
+    return *task;
+}
+
 bool RunProtected(lua_State* L, lua_CFunction task, ProtectedTask& data) {
-    for (;;) {
+    for (int run = 1;; ++run) {
+        waitingTask = &data;
         const int status = lua_cpcall(L, task, &data);
+        waitingTask = nullptr;
         if (status == 0)
             return true;
         ReportError(L, status);
-        if (status != LUA_ERRRUN || data.final)
+        if (status != LUA_ERRRUN || data.final || run == kMostRuns)
             return false;
     }
+}
+
+void SetScriptMemoryEnd(void (*end)()) {
+    memoryEnd = end;
 }
 
 int ScriptStackDepth() {

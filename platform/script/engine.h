@@ -15,7 +15,8 @@
 constexpr int kErrorTextSlot = 1;  // the protected calls' message handler
 constexpr int kTrampolineSlot = 2; // a Lua function that makes a call: see engine.cpp
 constexpr int kCallSlot = 3;       // CallScript
-constexpr int kFirstNameSlot = 4;  // the strings of recent names
+constexpr int kCollectSlot = 4;    // a full collection, made ahead for when memory has run out
+constexpr int kFirstNameSlot = 5;  // the strings of recent names
 constexpr int kNameSlots = 4;
 constexpr int kResultSlot = kFirstNameSlot + kNameSlots; // the last text result, for its view
 constexpr int kFirstEnvSlot = kResultSlot + 1; // the environments of recently called instances
@@ -36,7 +37,7 @@ struct ScriptCall {
 };
 
 struct Engine {
-    lua_State* L = nullptr;        // null once closed at the process's end
+    lua_State* L = nullptr;        // null once closed: the program is ending
     int envMetaRef = LUA_NOREF;    // metatable of every environment: __index = the shared globals
     int objectMetaRef = LUA_NOREF; // metatable of the published objects' userdata
     KeptText args[kArgSlots];
@@ -56,21 +57,29 @@ Engine& TheEngine();
 // Null once the engine is closed.
 lua_State* OpenEngine();
 
-// The trampoline's helpers for the call that Invoke is making (script.cpp); outside a call they
-// raise a script error. CallScript makes it through the trampoline at upvalue 1, with the callee's
-// environment at index 1, when its name has no string yet, and returns the result and the name's
-// string.
+// The trampoline's helpers for the call that Invoke is making (script.cpp). Scripts can reach them
+// through the debug library: outside a call, or given what they cannot use, they raise a script
+// error. CallScript makes the call through the trampoline at upvalue 1, with the callee's
+// environment (a table) at index 1, when its name has no string yet, and returns the result and
+// the name's string.
 int CallScript(lua_State* L);
 // Pushes the call's arguments and returns their count.
 int PushCallArguments(lua_State* L);
+// Calls the value at index 1, not a function, with the values above it as its arguments: called
+// from C, the engine words the error of a value that cannot be called without the trampoline's
+// own names.
+int CallValue(lua_State* L);
 // Makes the published objects' metatable (published.cpp).
 void OpenObjectTypes(Engine& engine);
 
 // The error value at the top of the stack as ErrMsg and a console line; pops it. The value is
 // read without the engine making a string, which could run a finaliser outside protected mode.
 void TakeError(lua_State* L);
-// TakeError for the error of a protected call that ended with status; when the engine ran out of
-// memory, a full collection comes first. ErrMsg is the error's text in the end.
+// TakeError for the error of a protected call that ended with status; ErrMsg is the error's text
+// in the end. When the engine ran out of memory, a full collection comes first (at most two, as a
+// finaliser's error stops one, and a finaliser can leave another behind, without end). Should the
+// scripts still hold the memory then, and the program has said how it ends for that
+// (SetScriptMemoryEnd), the engine is closed and the program ended.
 void ReportError(lua_State* L, int status);
 
 // The data of a task for RunProtected, which a task derives its own from.
@@ -78,14 +87,20 @@ struct ProtectedTask {
     bool final = false; // set by a task whose own error is not to be met by running it again
 };
 
+// The data of the task that RunProtected is running, which the task takes once, at its start. A
+// script can reach a task's function (a finaliser that runs during the task can climb the call
+// stack to it) and call it again, with anything: that call finds no task and is a script error.
+ProtectedTask& TakeTaskData(lua_State* L);
+
 template <typename Task> Task& TaskData(lua_State* L) {
-    return *static_cast<Task*>(static_cast<ProtectedTask*>(lua_touserdata(L, 1)));
+    return static_cast<Task&>(TakeTaskData(L));
 }
 
 // Runs task in protected mode, with its data (TaskData) at index 1. Any allocation may run a
 // finaliser, whose error the engine passes on from there: it is reported like any run-time error
-// and the task runs again from its start, which ends, as each finaliser runs once. False, the
-// error reported, when the task failed of its own or the engine has no memory left.
+// and the task runs again from its start, up to three times in all, since a finaliser can leave
+// another behind. False, the error reported, when the task failed of its own, failed each time,
+// or the engine has no memory left.
 bool RunProtected(lua_State* L, lua_CFunction task, ProtectedTask& data);
 
 // Checks in debug builds that a bridge call leaves the engine stack as it found it.

@@ -151,6 +151,8 @@ const ScriptCall& CurrentCall(lua_State* L) {
 // the call's protected call, by these helpers of the trampoline.
 int CallScript(lua_State* L) {
     const std::string_view name = CurrentCall(L).name;
+    luaL_checktype(L, 1, LUA_TTABLE);
+    lua_settop(L, 1);
     lua_pushlstring(L, name.data(), name.size());
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_pushvalue(L, 1);
@@ -175,6 +177,13 @@ int PushCallArguments(lua_State* L) {
             lua_pushlstring(L, arg.data(), arg.size());
     }
     return count;
+}
+
+int CallValue(lua_State* L) {
+    CurrentCall(L);
+    luaL_checkany(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return 1;
 }
 
 TLuaClass::TLuaClass(std::string text, std::string_view path)

@@ -83,6 +83,11 @@ std::shared_ptr<void> ScriptGlobalObject(std::string_view name);
 // The engine stack's depth between calls: every bridge call leaves it as it found it.
 int ScriptStackDepth();
 
+// How the program ends when a script has run the engine out of memory and still holds it, so that
+// no script can run again: the bridge closes the engine, sets ErrMsg and writes its console line,
+// then calls end, which must not return. Without it such an error is reported as any other.
+void SetScriptMemoryEnd(void (*end)());
+
 // Closes the engine ahead of the process's end, which otherwise does it: every finaliser runs and
 // the engine's memory is given back. For the program's last steps, as no script can run after it;
 // bridge objects dropped later leave the closed engine alone.

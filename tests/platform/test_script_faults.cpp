@@ -189,6 +189,8 @@ TEST_F(CallHelperTest, OutsideACallTheyAreAScriptError) {
          "the bridge's call helper is used outside a call"},
         {"coroutine.wrap(helpers.CallScript)({}, 'x')",
          "fault.lua:1: the bridge's call helper is used outside a call"},
+        {"helpers.call()", "fault.lua:1: the bridge's call helper is used outside a call"},
+        {"helpers.call(print, 1)", "fault.lua:1: the bridge's call helper is used outside a call"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -207,6 +209,50 @@ TEST_F(CallHelperTest, OutsideACallTheyAreAScriptError) {
     const std::vector<std::string_view> args = {"p1", "p2"};
     EXPECT_EQ(user->Invoke("probe", args), "p1|p2");
     EXPECT_EQ(user->Invoke("relay", args), "CALLED");
+    EXPECT_EQ(TLuaClass::ErrMsg, "");
+}
+
+// Inside a call, each helper checks what it is given: nothing, or values it cannot use, is a script
+// error of the calling line, and no helper reads below or above its own arguments.
+TEST_F(CallHelperTest, InsideACallTheyCheckWhatTheyAreGiven) {
+    const struct {
+        const char* call;
+        const char* result;
+    } cases[] = {
+        {"helpers.call()", "false|probe.lua:3: bad argument #1 to 'call' (value expected)"},
+        {"helpers.call(nil)", "false|attempt to call a nil value"},
+        {"helpers.call(5, 'x')", "false|attempt to call a number value"},
+        {"helpers.call(string.upper, 'called')", "true|CALLED"},
+        {"helpers.call(select, '#', 1, 2, 3)", "true|3"},
+        {"helpers.CallScript()",
+         "false|probe.lua:3: bad argument #1 to 'CallScript' (table expected, got no value)"},
+        {"helpers.CallScript('x')",
+         "false|probe.lua:3: bad argument #1 to 'CallScript' (table expected, got string)"},
+        // The name is the call's own, "probe": the table's function under it is called.
+        {"helpers.CallScript({probe = function(...) return select('#', ...) end}, 'x', 'y')",
+         "true|2"},
+        {"helpers.arguments(1, 2, 3, 4, 5)", "true|a1"},
+        {"helpers.trampoline()", "false|bridge:3: attempt to index local 'env' (a nil value)"},
+        {"helpers.trampoline(5, 'x')",
+         "false|bridge:3: attempt to index local 'env' (a number value)"},
+        {"helpers.trampoline({}, 'missing')", "true|nil"},
+        {"helpers.trampoline(_G, 'tostring')", "true|a1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        const auto object = Make(std::string("function probe(...)\n"
+                                              "    local results = {\n"
+                                              "        pcall(function() local r = {") +
+                                     c.call +
+                                     "} return r[1] end)}\n"
+                                     "    return tostring(results[1]) .. '|' .. "
+                                     "tostring(results[2])\n"
+                                     "end",
+                                 "probe.lua");
+        ASSERT_NE(object, nullptr);
+        const std::vector<std::string_view> args = {"a1", "a2"};
+        EXPECT_EQ(object->Invoke("probe", args), c.result);
+    }
     EXPECT_EQ(TLuaClass::ErrMsg, "");
 }
 
@@ -320,4 +366,129 @@ TEST_F(FinaliserErrorTest, IsReportedAndTheBridgesOwnWorkDoneAllTheSame) {
         EXPECT_EQ(TLuaClass::ErrMsg, kError);
     }
     EXPECT_EQ(ScriptGlobalObject("luaOsc1"), published);
+}
+
+// A finaliser that runs in the middle of the bridge's own work can climb the call stack to the C
+// function doing it and keep it. Called again later, with anything, each is a script error or
+// harmless: none takes a value it is given for the work's data.
+TEST_F(ScriptFaultTest, TheBridgesOwnFunctionsReachedByAFinaliserCannotBeRunAgain) {
+    const auto grabber = Make(R"(
+        taken, armed = {}, false
+        -- The standard library's own functions are left out.
+        local library = {}
+        for _, t in pairs({_G, string, table, math, io, os, coroutine, debug, package, bit, jit}) do
+            for _, v in pairs(t) do library[v] = true end
+        end
+        local function grab()
+            if not armed then return end
+            local info = debug.getinfo(2, 'fS')
+            if info ~= nil and info.what == 'C' and not library[info.func] then
+                taken[info.func] = true
+            end
+            getmetatable(newproxy(true)).__gc = grab
+        end
+        function arm()
+            collectgarbage('setpause', 0); collectgarbage('setstepmul', 1e6)
+            collectgarbage()
+            armed = true
+            getmetatable(newproxy(true)).__gc = grab
+        end
+        function disarm()
+            armed = false
+            collectgarbage('setpause', 200); collectgarbage('setstepmul', 200)
+            collectgarbage()
+        end
+        function check()
+            local lines = {}
+            for f in pairs(taken) do
+                for _, args in ipairs({{}, {io.stdout}, {newproxy()}, {{}}, {1, 2}}) do
+                    local ok, err = pcall(f, unpack(args))
+                    lines[#lines + 1] = tostring(ok) .. ' ' .. tostring(err)
+                end
+            end
+            table.sort(lines)
+            return table.concat(lines, '\n')
+        end)",
+                              "grab.lua");
+    ASSERT_NE(grabber, nullptr);
+    auto published = std::make_shared<int>(1);
+    const std::vector<std::string_view> none;
+    grabber->Invoke("arm", none);
+    ::testing::internal::CaptureStdout();
+    Make("made = 1");
+    SetScriptGlobal(published, "luaOsc1");
+    const bool found = ScriptGlobalObject("luaOsc1") == published;
+    ::testing::internal::GetCapturedStdout();
+    grabber->Invoke("disarm", none);
+    EXPECT_TRUE(found);
+
+    const std::optional<std::string> lines = grabber->Invoke("check", none);
+    ASSERT_TRUE(lines.has_value());
+    // CallScript, met by the call of "disarm", a name not called before: inside the call of
+    // "check" it calls that name in the table it is given. Then the functions of compiling,
+    // making the environment, publishing and finding, five refusals each.
+    std::string expected = "false bad argument #1 to '?' (table expected, got no value)\n"
+                           "false bad argument #1 to '?' (table expected, got number)\n"
+                           "false bad argument #1 to '?' (table expected, got userdata)\n"
+                           "false bad argument #1 to '?' (table expected, got userdata)";
+    for (int i = 0; i < 4 * 5; ++i)
+        expected += "\nfalse the bridge's task is run outside its own work";
+    EXPECT_EQ(*lines, expected + "\ntrue nil");
+    EXPECT_EQ(TLuaClass::ErrMsg, "");
+}
+
+// A finaliser that leaves another behind and raises an error, armed as above: every run of the
+// bridge's own work meets it. The work is given up after its third run, each error reported.
+TEST_F(ScriptFaultTest, AFinaliserThatComesBackEveryTimeEndsTheBridgesWorkAfterThreeRuns) {
+    const auto collector = Make(R"(
+        local armed = false
+        local function fail()
+            if not armed then return end
+            getmetatable(newproxy(true)).__gc = fail
+            error('again', 0)
+        end
+        function arm()
+            collectgarbage('setpause', 0); collectgarbage('setstepmul', 1e6)
+            collectgarbage()
+            armed = true
+            getmetatable(newproxy(true)).__gc = fail
+        end
+        function disarm()
+            armed = false
+            collectgarbage('setpause', 200); collectgarbage('setstepmul', 200)
+            collectgarbage()
+        end)");
+    ASSERT_NE(collector, nullptr);
+    const auto compiled = TLuaClass::Create("x = 1", "compiled.lua");
+    ASSERT_NE(TLuaObject::Create(compiled, nullptr), nullptr);
+    const std::vector<std::string_view> none;
+    // Called once unarmed, the name's string is kept: its call makes no string that would meet
+    // the finaliser before it disarms it.
+    collector->Invoke("disarm", none);
+    auto published = std::make_shared<int>(1);
+    const struct {
+        const char* what;
+        std::function<bool()> failed;
+    } cases[] = {
+        {"compile", [] { return Make("y = 2") == nullptr; }},
+        {"instance", [&] { return TLuaObject::Create(compiled, nullptr) == nullptr; }},
+        {"publish",
+         [&] {
+             SetScriptGlobal(published, "luaOsc1");
+             return true;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        collector->Invoke("arm", none);
+        ::testing::internal::CaptureStdout();
+        const bool failed = c.failed();
+        const std::string console = ::testing::internal::GetCapturedStdout();
+        collector->Invoke("disarm", none);
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(console, "LUA: again\nLUA: again\nLUA: again\n");
+        EXPECT_EQ(TLuaClass::ErrMsg, "again");
+    }
+    // Not published: the finaliser failed every run of it.
+    EXPECT_EQ(ScriptGlobalObject("luaOsc1"), nullptr);
 }
