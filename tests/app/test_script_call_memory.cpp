@@ -1,9 +1,11 @@
-// The box of a "process" error where the script took the memory: the engine's garbage is
-// collected before the box, and where the script still holds the memory the engine is closed to
-// give it back; either way the box shows and the program ends with exit code 0.
+// A script that runs the engine out of memory, at its load, in "init" and in "process": where the
+// memory comes back the program goes on as after any error of that step; where the script still
+// holds it the engine is closed to give it back, the box shows, and the program ends with exit
+// code 0. A finaliser met on the way cannot keep the collection going.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -13,11 +15,14 @@
 #include <vector>
 
 #include "app/lua_filter.h"
+#include "app/script_call.h"
+#include "app/script_loader.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/script/script.h"
+#include "test_script_loader_support.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-TEST(ScriptCallMemoryTest, ProcessOutOfMemoryShowsTheBoxAndEndsTheProgram) {
+TEST(ScriptCallMemoryTest, OutOfMemoryAtEveryStep) {
     GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit a limited address space";
 }
 #else
@@ -61,32 +66,97 @@ void LimitMemory(long megabytes) {
     setrlimit(RLIMIT_AS, &both);
 }
 
+// The console goes to standard error too, after the lines written so far, so that the death test
+// reads the console lines, the boxes and the engine's closing in their order.
+void ConsoleToStandardError() {
+    std::fflush(stdout);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+}
+
+// Garbage that gives the memory back once collected: the table's growing array part is a block of
+// its own. (What many small objects freed, LuaJIT's allocator keeps for itself.)
+constexpr const char* kFillGarbage = "local t = {} for i = 1, math.huge do t[i] = {i} end";
+// Lists of small tables kept in a global, so that the engine fails only once next to nothing is
+// left.
+constexpr const char* kFillKept = "while true do kept = {kept, 1} end";
+// The box of an error that ends the program, after the engine is closed.
+constexpr const char* kEndsAfterClosing =
+    "closed\nLUA: not enough memory\nBOX\\[not enough memory\\] 67108864\n$";
+
 } // namespace
 
 TEST(ScriptCallMemoryTest, ProcessOutOfMemoryShowsTheBoxAndEndsTheProgram) {
     const struct {
         const char* what;
-        const char* script;
-        const char* stderrText;
+        std::string script;
+        std::string stderrText;
     } cases[] = {
         // The garbage of the failed call is collected: the box shows, then the engine closes at
         // the program's end.
-        {"garbage", "function process(x) local t = {} for i = 1, math.huge do t[i] = {i} end end",
-         "^BOX\\[not enough memory\\] 67108864\nclosed\n$"},
-        // The script keeps what it took: the first box fails, the engine is closed and the box
-        // shown.
+        {"garbage", std::string("function process(x) ") + kFillGarbage + " end",
+         "^LUA: not enough memory\nBOX\\[not enough memory\\] 67108864\nclosed\n$"},
+        // The script keeps what it took: the engine is closed before the box.
         {"kept", "kept = {}\nfunction process(x) for i = 1, math.huge do kept[i] = {i} end end",
-         "^closed\nBOX\\[not enough memory\\] 67108864\n$"},
+         std::string("^") + kEndsAfterClosing},
+        // A finaliser that leaves another behind and raises an error: two collections, each
+        // error on the console, and the box.
+        {"finaliser",
+         std::string(
+             "local function fin() getmetatable(newproxy(true)).__gc = fin; error('fin', 0) end\n"
+             "function process(x)\n"
+             "    local guard = newproxy(true)\n"
+             "    getmetatable(guard).__gc = fin\n    ") +
+             kFillGarbage + "\nend",
+         "^LUA: fin\nLUA: fin\nLUA: not enough memory\nBOX\\[not enough memory\\] 67108864\n"
+         "closed\n$"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto run = [&] {
             const auto unit = Filter(c.script);
             ShowBoxesNeedingMemory();
+            SetScriptMemoryEnd(EndForScriptMemory);
+            ConsoleToStandardError();
             LimitMemory(256);
             unit->Process(0.5f);
         };
         EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), c.stderrText);
     }
 }
+
+using ScriptLoadMemoryTest = ScriptFolderTest;
+
+// At the load, the top level and "init" run: an error of either still lists the script.
+TEST_F(ScriptLoadMemoryTest, TheLoadGoesOnWhereTheMemoryComesBackAndEndsWhereItIsKept) {
+    const struct {
+        const char* what;
+        std::string script;
+        std::string stderrText;
+    } cases[] = {
+        {"top level, garbage", kFillGarbage,
+         "^###\nLUA: not enough memory\nWENT ON Greedy\nclosed\n$"},
+        {"top level, kept", kFillKept, std::string("^###\n") + kEndsAfterClosing},
+        {"init, garbage", std::string("function init() ") + kFillGarbage + " end",
+         "^###\nLUA: not enough memory\nWENT ON Greedy\nclosed\n$"},
+        {"init, kept", std::string("function init() ") + kFillKept + " end",
+         std::string("^###\n") + kEndsAfterClosing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path =
+            WriteFilter("greedy.lua", std::string("--filtername=Greedy\n") + kClosingMarker +
+                                          c.script + "\nfunction process(x) return x end\n");
+        const auto run = [&] {
+            ShowBoxesNeedingMemory();
+            SetScriptMemoryEnd(EndForScriptMemory);
+            ConsoleToStandardError();
+            LimitMemory(256);
+            LoadLuaFilter(path, -1);
+            std::fprintf(stderr, "WENT ON %s\n", Keys(FilterMap).at(0).c_str());
+            std::exit(0);
+        };
+        EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), c.stderrText);
+    }
+}
+
 #endif

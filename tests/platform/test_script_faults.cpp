@@ -241,8 +241,8 @@ TEST_F(CallHelperTest, InsideACallTheyCheckWhatTheyAreGiven) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);
         const auto object = Make(std::string("function probe(...)\n"
-                                              "    local results = {\n"
-                                              "        pcall(function() local r = {") +
+                                             "    local results = {\n"
+                                             "        pcall(function() local r = {") +
                                      c.call +
                                      "} return r[1] end)}\n"
                                      "    return tostring(results[1]) .. '|' .. "
