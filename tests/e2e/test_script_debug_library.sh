@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Scripts that reach the bridge's guards through the debug library: a filter keeps the call
 # helpers from its "init" and an oscillator calls them at load, outside any call; another
-# oscillator puts a number into every table among the published objects' finaliser's upvalues
-# (where a set of live objects could be) and calls the finaliser with it. Each gets an ordinary
-# script error or nothing; the program runs on, and Escape, then OK, ends it with exit code 0.
+# oscillator calls the published objects' finaliser with a number, after putting it into every
+# table among the finaliser's upvalues (it has none: the loop guards against a table of live
+# objects coming back there). Each gets an ordinary
+# script error or nothing; the program runs on, and Escape, then OK, ends it with exit code 0. Then
+# a filter whose "process" finds the trampoline's "call" helper and calls it with nothing: the
+# script error's box, and OK ends the program with exit code 0.
 source "$(dirname "$0")/lib.sh"
 
 PROGRAM=$(realpath "${1:?usage: test_script_debug_library.sh PROGRAM}")
@@ -28,7 +31,7 @@ function process(x) return x end
 LUA
 cat >"$RUN/data/osc/caller.lua" <<'LUA'
 --oscname=Caller
-for _, name in ipairs({"CallScript", "arguments", "trampoline"}) do
+for _, name in ipairs({"CallScript", "arguments", "trampoline", "call"}) do
     local ok, err = pcall(kept[name], _G, "print")
     print("helper " .. name .. ": " .. tostring(ok) .. " " .. tostring(err))
 end
@@ -58,10 +61,50 @@ WIN=$(e2e_wait_main_window 30)
 e2e_wait_line "helper CallScript: false $OUTSIDE" 20
 e2e_wait_line "helper arguments: false $OUTSIDE" 10
 e2e_wait_line "helper trampoline: false bridge:4: $OUTSIDE" 10
+e2e_wait_line "helper call: false $OUTSIDE" 10
 e2e_wait_line "LUA: data\\osc\\caller.lua:7: $OUTSIDE" 10
 e2e_wait_line "finaliser called with 1" 10
 e2e_expect_no_box 2
 e2e_running || e2e_fail "the program ended after loading the scripts"
 
 e2e_quit_by_ok "$WIN"
+
+# The helpers are found on the call stack: the first call of a name goes through CallScript,
+# which holds the trampoline (which tail-calls the function, leaving no level of its own).
+CALLER="$E2E_TMP/caller"
+e2e_make_run_folder "$PROGRAM" "$CALLER"
+cat >"$CALLER/data/filter/callee.lua" <<'LUA'
+--filtername=Callee
+local function find_call()
+    for level = 2, 10 do
+        local info = debug.getinfo(level, "f")
+        if info == nil then return nil end
+        for _, f in ipairs({info.func, select(2, debug.getupvalue(info.func, 1))}) do
+            for i = 1, 3 do
+                local name, value = debug.getupvalue(f, i)
+                if name == "call" then return value end
+            end
+        end
+    end
+end
+function process(x)
+    _G.call = _G.call or find_call()
+    local result = call()
+    return result
+end
+LUA
+e2e_stop_process "$E2E_XVFB_PID"
+e2e_start_xvfb
+e2e_start_program "$CALLER/oravine"
+e2e_wait_line "Starting!" 30
+WIN=$(e2e_wait_main_window 30)
+e2e_wait_line "loading callee.lua" 20
+e2e_click "$WIN" 835 16
+sleep 0.3
+e2e_click "$WIN" 835 56
+e2e_wait_line "LUA: data\\filter\\callee.lua:16: bad argument #1 to 'call' (value expected)" 20
+BOX=$(e2e_wait_box 20)
+e2e_answer_box "$BOX" Return
+e2e_wait_exit 20
+[ "$E2E_EXIT_CODE" -eq 0 ] || e2e_fail "exit code $E2E_EXIT_CODE after the process error's box"
 e2e_log "PASS"

@@ -85,8 +85,9 @@ TEST_F(ScriptFaultTest, PublishedObjectsMetatableIsHiddenAndItsFinaliserReleases
     EXPECT_FALSE(watch.expired());
 
     // Through debug.getmetatable the finaliser is still reached: called with what is not one of
-    // the bridge's objects, including a userdata given its metatable (a file handle is a block of
-    // the same size), it does nothing.
+    // the bridge's objects it does nothing. Values of other kinds are no userdata; a proxy (a
+    // block of 0 bytes) and a file handle given the metatable (16 bytes) are userdata of another
+    // size than the bridge's block (24 bytes).
     Make(R"(
         local mt = debug.getmetatable(tLuafilter)
         mt.__gc(0); mt.__gc(); mt.__gc({}); mt.__gc(newproxy())
@@ -99,9 +100,11 @@ TEST_F(ScriptFaultTest, PublishedObjectsMetatableIsHiddenAndItsFinaliserReleases
     EXPECT_FALSE(watch.expired());
     EXPECT_NE(ScriptGlobalObject("tLuafilter"), nullptr);
 
-    // Nor does it when the metatable and any table among the finaliser's upvalues also hold the
-    // foreign values, nor for the engine's other kinds of userdata; the global replaced by one of
-    // them is found as no object.
+    // Nor for the engine's other kinds of userdata (ffi.C: 16 bytes, a string buffer: 72), each
+    // also given the metatable, nor when the metatable holds the foreign values as keys, so that
+    // no table is consulted. The finaliser has no upvalues: the loop over them guards against a
+    // table of live objects coming back there. The global replaced by a file handle is found as
+    // no object.
     Make(R"(
         local mt = debug.getmetatable(tLuafilter)
         local foreign = {1, 0, true, 'x', {}, print, coroutine.create(print), newproxy(true),
