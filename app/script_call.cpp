@@ -65,9 +65,10 @@ float TextResultToFloat(std::string_view text, std::span<const std::string_view>
     return ScriptTextToFloat(text);
 }
 
-// The box of a process call's error, after which the program ends. Where the scripts still hold
-// so much of the memory that the box cannot be laid out, the engine is closed to give it back:
-// no script runs after this box.
+// The box of a process call's error, after which the program ends. Where the scripts kept the
+// memory, the bridge has ended the program already (EndForScriptMemory); should the box still
+// find too little to be laid out, the engine is closed to give back what the scripts hold: no
+// script runs after this box.
 void ShowProcessError() {
     try {
         Notify(TLuaClass::ErrMsg);

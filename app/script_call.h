@@ -1,5 +1,6 @@
 // The two calls every scripted unit makes into its script: "process", whose error ends the
-// program, and "init", whose result and error are left alone.
+// program, and "init", whose result and error are left alone; and the program's end where a
+// script keeps the memory it ran the engine out of.
 #pragma once
 
 #include <span>

@@ -118,8 +118,8 @@ void CollectAfterRunningOut(lua_State* L) {
 // The task that RunProtected is about to run, until the task takes its data.
 constinit ProtectedTask* waitingTask = nullptr;
 
-// Out of line, so that the engine is made in one place only, and the test whether it is made yet
-// stays small where it is inlined, once per script call.
+// Out of line, so that TheEngine(), called once per script call, is no more than the test of its
+// static's guard.
 [[gnu::noinline]] Engine MakeEngine() {
     Engine e;
     e.L = luaL_newstate();
