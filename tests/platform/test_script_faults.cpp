@@ -371,35 +371,51 @@ TEST_F(FinaliserErrorTest, IsReportedAndTheBridgesOwnWorkDoneAllTheSame) {
     EXPECT_EQ(ScriptGlobalObject("luaOsc1"), published);
 }
 
+namespace {
+
+// arm() makes a finaliser that calls the script's global fin and comes back each time it runs, for
+// as long as it is armed: with these settings, after a full collection the collector runs a whole
+// cycle at every allocation, so that each allocation anywhere runs it once more. disarm() puts
+// the engine's own settings back.
+constexpr const char* kComingBack = R"(
+    local armed = false
+    local function again()
+        if not armed then return end
+        getmetatable(newproxy(true)).__gc = again
+        fin()
+    end
+    function arm()
+        collectgarbage('setpause', 0); collectgarbage('setstepmul', 1e6)
+        collectgarbage()
+        armed = true
+        getmetatable(newproxy(true)).__gc = again
+    end
+    function disarm()
+        armed = false
+        collectgarbage('setpause', 200); collectgarbage('setstepmul', 200)
+        collectgarbage()
+    end
+)";
+
+} // namespace
+
 // A finaliser that runs in the middle of the bridge's own work can climb the call stack to the C
 // function doing it and keep it. Called again later, with anything, each is a script error or
 // harmless: none takes a value it is given for the work's data.
 TEST_F(ScriptFaultTest, TheBridgesOwnFunctionsReachedByAFinaliserCannotBeRunAgain) {
-    const auto grabber = Make(R"(
-        taken, armed = {}, false
+    const auto grabber = Make(std::string(kComingBack) + R"(
+        taken = {}
         -- The standard library's own functions are left out.
         local library = {}
         for _, t in pairs({_G, string, table, math, io, os, coroutine, debug, package, bit, jit}) do
             for _, v in pairs(t) do library[v] = true end
         end
-        local function grab()
-            if not armed then return end
-            local info = debug.getinfo(2, 'fS')
+        -- Level 2 is the finaliser that calls this; level 3, the function whose allocation ran it.
+        function fin()
+            local info = debug.getinfo(3, 'fS')
             if info ~= nil and info.what == 'C' and not library[info.func] then
                 taken[info.func] = true
             end
-            getmetatable(newproxy(true)).__gc = grab
-        end
-        function arm()
-            collectgarbage('setpause', 0); collectgarbage('setstepmul', 1e6)
-            collectgarbage()
-            armed = true
-            getmetatable(newproxy(true)).__gc = grab
-        end
-        function disarm()
-            armed = false
-            collectgarbage('setpause', 200); collectgarbage('setstepmul', 200)
-            collectgarbage()
         end
         function check()
             local lines = {}
@@ -440,27 +456,10 @@ TEST_F(ScriptFaultTest, TheBridgesOwnFunctionsReachedByAFinaliserCannotBeRunAgai
     EXPECT_EQ(TLuaClass::ErrMsg, "");
 }
 
-// A finaliser that leaves another behind and raises an error, armed as above: every run of the
-// bridge's own work meets it. The work is given up after its third run, each error reported.
+// A finaliser that comes back and raises an error: every run of the bridge's own work meets it. The
+// work is given up after its third run, each error reported.
 TEST_F(ScriptFaultTest, AFinaliserThatComesBackEveryTimeEndsTheBridgesWorkAfterThreeRuns) {
-    const auto collector = Make(R"(
-        local armed = false
-        local function fail()
-            if not armed then return end
-            getmetatable(newproxy(true)).__gc = fail
-            error('again', 0)
-        end
-        function arm()
-            collectgarbage('setpause', 0); collectgarbage('setstepmul', 1e6)
-            collectgarbage()
-            armed = true
-            getmetatable(newproxy(true)).__gc = fail
-        end
-        function disarm()
-            armed = false
-            collectgarbage('setpause', 200); collectgarbage('setstepmul', 200)
-            collectgarbage()
-        end)");
+    const auto collector = Make(std::string(kComingBack) + "function fin() error('again', 0) end");
     ASSERT_NE(collector, nullptr);
     const auto compiled = TLuaClass::Create("x = 1", "compiled.lua");
     ASSERT_NE(TLuaObject::Create(compiled, nullptr), nullptr);
@@ -477,7 +476,7 @@ TEST_F(ScriptFaultTest, AFinaliserThatComesBackEveryTimeEndsTheBridgesWorkAfterT
         {"instance", [&] { return TLuaObject::Create(compiled, nullptr) == nullptr; }},
         {"publish",
          [&] {
-             SetScriptGlobal(published, "luaOsc1");
+             SetScriptGlobal(published, "never_published");
              return true;
          }},
     };
@@ -493,5 +492,5 @@ TEST_F(ScriptFaultTest, AFinaliserThatComesBackEveryTimeEndsTheBridgesWorkAfterT
         EXPECT_EQ(TLuaClass::ErrMsg, "again");
     }
     // Not published: the finaliser failed every run of it.
-    EXPECT_EQ(ScriptGlobalObject("luaOsc1"), nullptr);
+    EXPECT_EQ(ScriptGlobalObject("never_published"), nullptr);
 }
