@@ -271,22 +271,25 @@ namespace {
 
 // A finaliser that raises an error, armed so that the next allocation anywhere runs it: after a
 // full collection with these settings the collector runs a whole cycle at every allocation. The
-// engine's own settings are put back after.
+// engine's own settings are put back after. The proxy is made on a coroutine's stack: a copy left
+// in an unused slot of the engine's own stack would keep it alive, and the collector takes the
+// slots of a finished coroutine for empty.
 class FinaliserErrorTest : public ScriptFaultTest {
   protected:
     void SetUp() override {
         ScriptFaultTest::SetUp();
-        collector_ =
-            Make("function arm()\n"
-                 "    collectgarbage('setpause', 0); collectgarbage('setstepmul', 1e6)\n"
-                 "    collectgarbage()\n"
-                 "    local doomed = newproxy(true)\n"
-                 "    getmetatable(doomed).__gc = function() error('finaliser failed') end\n"
-                 "end\n"
-                 "function disarm()\n"
-                 "    collectgarbage('setpause', 200); collectgarbage('setstepmul', 200)\n"
-                 "end\n",
-                 "fin.lua");
+        collector_ = Make(
+            "function arm()\n"
+            "    collectgarbage('setpause', 0); collectgarbage('setstepmul', 1e6)\n"
+            "    collectgarbage()\n"
+            "    coroutine.wrap(function()\n"
+            "        getmetatable(newproxy(true)).__gc = function() error('finaliser failed') end\n"
+            "    end)()\n"
+            "end\n"
+            "function disarm()\n"
+            "    collectgarbage('setpause', 200); collectgarbage('setstepmul', 200)\n"
+            "end\n",
+            "fin.lua");
         ASSERT_NE(collector_, nullptr);
         // Made before the finaliser is armed, so that making them does not meet it.
         compiled_ = TLuaClass::Create("function probe() return 'ran' end", "compiled.lua");
@@ -375,8 +378,9 @@ namespace {
 
 // arm() makes a finaliser that calls the script's global fin and comes back each time it runs, for
 // as long as it is armed: with these settings, after a full collection the collector runs a whole
-// cycle at every allocation, so that each allocation anywhere runs it once more. disarm() puts
-// the engine's own settings back.
+// cycle at every allocation, so that each allocation anywhere runs it once more (the first proxy
+// made on a coroutine's stack, as in FinaliserErrorTest). disarm() puts the engine's own settings
+// back.
 constexpr const char* kComingBack = R"(
     local armed = false
     local function again()
@@ -388,7 +392,7 @@ constexpr const char* kComingBack = R"(
         collectgarbage('setpause', 0); collectgarbage('setstepmul', 1e6)
         collectgarbage()
         armed = true
-        getmetatable(newproxy(true)).__gc = again
+        coroutine.wrap(function() getmetatable(newproxy(true)).__gc = again end)()
     end
     function disarm()
         armed = false
