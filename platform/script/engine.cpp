@@ -105,12 +105,19 @@ bool HasHeadroom() {
 
 // After the engine ran out of memory: the failed work's garbage still fills it, and reporting the
 // error takes memory of its own. A finaliser's error stops a collection after its sweep, so the
-// memory is back by then; the error is reported, and the finalisers left are run by one more.
+// memory is back by then; the error is reported, and the finalisers left are run by one more. A
+// collection that runs out of memory itself is not tried again: its error is the one being
+// reported.
 void CollectAfterRunningOut(lua_State* L) {
     for (int i = 0; i < kMostCollections; ++i) {
         lua_pushvalue(L, kCollectSlot);
-        if (lua_pcall(L, 0, 0, 0) == 0)
+        const int status = lua_pcall(L, 0, 0, 0);
+        if (status == 0)
             return;
+        if (status != LUA_ERRRUN) {
+            lua_pop(L, 1);
+            return;
+        }
         TakeError(L);
     }
 }

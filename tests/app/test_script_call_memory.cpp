@@ -96,7 +96,7 @@ TEST(ScriptCallMemoryTest, ProcessOutOfMemoryShowsTheBoxAndEndsTheProgram) {
         {"garbage", std::string("function process(x) ") + kFillGarbage + " end",
          "^LUA: not enough memory\nBOX\\[not enough memory\\] 67108864\nclosed\n$"},
         // The script keeps what it took: the engine is closed before the box.
-        {"kept", "kept = {}\nfunction process(x) for i = 1, math.huge do kept[i] = {i} end end",
+        {"kept", std::string("function process(x) ") + kFillKept + " end",
          std::string("^") + kEndsAfterClosing},
         // A finaliser that leaves another behind and raises an error: two collections, each
         // error on the console, and the box.
