@@ -44,7 +44,9 @@ void SetMasterVolume(float volume);
 // thread mixes them. Non-finite samples come out as 0.
 void MixAudio(float* stereoOut, int frameCount);
 
-// A missing or undecodable file gives sampleCount 0 and a warning line.
+// A missing or undecodable file, or one whose samples need more memory than there is, gives
+// sampleCount 0 and a warning line.
 Wave LoadWave(const char* path);
-// The samples as floats scaled to about -1..1, interleaved by channel.
+// The samples as floats scaled to about -1..1, interleaved by channel; none, with a warning line,
+// when there is not enough memory for them.
 std::vector<float> GetWaveData(const Wave& wave);

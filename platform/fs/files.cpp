@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "platform/fs/regular_file.h"
@@ -112,11 +113,19 @@ std::optional<std::string> LoadTextFile(std::string_view path) {
     const auto starts = [&](std::string_view mark) {
         return bytes->compare(0, mark.size(), mark) == 0;
     };
-    if (starts("\xEF\xBB\xBF"))
-        return bytes->substr(3);
-    if (starts("\xFF\xFE"))
-        return Utf16ToUtf8(*bytes, false);
-    if (starts("\xFE\xFF"))
-        return Utf16ToUtf8(*bytes, true);
+    if (starts("\xEF\xBB\xBF")) {
+        bytes->erase(0, 3); // in place: a copy could need more memory than there is
+        return bytes;
+    }
+    // The converted text is a second copy about as large as the file; without the memory for it
+    // the file counts as one that cannot be read.
+    try {
+        if (starts("\xFF\xFE"))
+            return Utf16ToUtf8(*bytes, false);
+        if (starts("\xFE\xFF"))
+            return Utf16ToUtf8(*bytes, true);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
     return bytes;
 }

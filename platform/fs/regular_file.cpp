@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "platform/fs/files.h"
 
@@ -27,18 +28,22 @@ const char* KindName(mode_t mode) {
     return "unknown kind";
 }
 
-FileStream Refuse(FileRefusal* refusal, bool notRegular, std::string reason) {
+FileStream Refuse(FileRefusal* refusal, bool notRegular, int error, std::string reason) {
     if (refusal != nullptr)
-        *refusal = {notRegular, std::move(reason)};
+        *refusal = {notRegular, error, std::move(reason)};
     return nullptr;
 }
 
 FileStream RefuseKind(FileRefusal* refusal, mode_t mode) {
-    return Refuse(refusal, true, std::string("not a regular file (") + KindName(mode) + ")");
+    return Refuse(refusal, true, 0, std::string("not a regular file (") + KindName(mode) + ")");
 }
 
 FileStream RefuseErrno(FileRefusal* refusal, int error) {
-    return Refuse(refusal, false, std::strerror(error));
+    return Refuse(refusal, false, error, std::strerror(error));
+}
+
+FileStream RefuseSize(FileRefusal* refusal, std::uint64_t bytes) {
+    return Refuse(refusal, false, 0, "too large (" + std::to_string(bytes) + " bytes)");
 }
 
 } // namespace
@@ -66,6 +71,10 @@ FileStream OpenRegularFile(std::string_view path, FileRefusal* refusal) {
         ::close(fd);
         return RefuseKind(refusal, opened.st_mode);
     }
+    if (static_cast<std::uint64_t>(opened.st_size) > kMaxRegularFileBytes) {
+        ::close(fd);
+        return RefuseSize(refusal, static_cast<std::uint64_t>(opened.st_size));
+    }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         const int error = errno;
@@ -81,17 +90,48 @@ FileStream OpenRegularFile(std::string_view path, FileRefusal* refusal) {
     return FileStream(file);
 }
 
+std::optional<std::uint64_t> OpenedFileSize(std::FILE* file, FileRefusal* refusal) {
+    struct stat now;
+    if (::fstat(fileno(file), &now) != 0) {
+        RefuseErrno(refusal, errno);
+        return std::nullopt;
+    }
+    const auto bytes = static_cast<std::uint64_t>(now.st_size);
+    if (bytes > kMaxRegularFileBytes) {
+        RefuseSize(refusal, bytes);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 std::optional<std::string> ReadRegularFile(std::string_view path, FileRefusal* refusal) {
     const FileStream file = OpenRegularFile(path, refusal);
     if (!file)
         return std::nullopt;
+    const std::optional<std::uint64_t> size = OpenedFileSize(file.get(), refusal);
+    if (!size)
+        return std::nullopt;
     std::string bytes;
-    char buf[65536];
-    std::size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, file.get())) > 0)
-        bytes.append(buf, got);
+    try {
+        bytes.reserve(*size);
+        char buf[65536];
+        std::size_t got;
+        while ((got = std::fread(buf, 1, sizeof buf, file.get())) > 0) {
+            // The file has grown since it was opened: nothing beyond the limit is kept, and the
+            // reason gives the size it has grown to (or what was read, were it cut back since).
+            if (bytes.size() + got > kMaxRegularFileBytes) {
+                if (OpenedFileSize(file.get(), refusal))
+                    RefuseSize(refusal, bytes.size() + got);
+                return std::nullopt;
+            }
+            bytes.append(buf, got);
+        }
+    } catch (const std::bad_alloc&) {
+        Refuse(refusal, false, 0, "not enough memory for " + std::to_string(*size) + " bytes");
+        return std::nullopt;
+    }
     if (std::ferror(file.get()) != 0) {
-        Refuse(refusal, false, std::strerror(errno));
+        RefuseErrno(refusal, errno);
         return std::nullopt;
     }
     return bytes;

@@ -8,12 +8,13 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/console.h"
-#include "platform/fs/regular_file.h"
+#include "platform/gfx/font_file_face.h"
 #include "platform/gfx/freetype_errors.h"
 #include "platform/gfx/glyph_font.h"
 
@@ -207,22 +208,16 @@ std::shared_ptr<TFont> LoadFontFile(const std::string& path, int size, int style
         return refuse("FreeType did not start");
     if (size <= 0)
         return refuse("size " + std::to_string(size) + " is no pixel size");
-    FileRefusal refusal;
-    const FileStream file = OpenRegularFile(path, &refusal);
+    std::string reason;
+    const std::unique_ptr<FontFileFace> file = FontFileFace::Open(library, path, reason);
     if (!file)
-        return refuse(refusal.notRegular ? refusal.reason
-                                         : FreeTypeErrorText(FT_Err_Cannot_Open_Resource));
-    // FreeType opens the checked file by its descriptor's name, so it reads that very file as it
-    // reads any path (a damaged face is described as from the file itself), and the names of
-    // companion files it guesses for a face it cannot read lie under /proc, never in data/.
-    const std::string opened = "/proc/self/fd/" + std::to_string(fileno(file.get()));
-    FT_Face face = nullptr;
-    if (const FT_Error error = FT_New_Face(library, opened.c_str(), 0, &face))
-        return refuse(FreeTypeErrorText(error));
-    auto font = std::make_shared<TrueTypeFont>();
-    const std::optional<std::string> failure = font->Build(face, size, style);
-    FT_Done_Face(face);
-    if (failure)
-        return refuse(*failure);
-    return font;
+        return refuse(reason);
+    try {
+        auto font = std::make_shared<TrueTypeFont>();
+        if (const std::optional<std::string> failure = font->Build(file->Face(), size, style))
+            return refuse(*failure);
+        return font;
+    } catch (const std::bad_alloc&) {
+        return refuse("not enough memory for the glyphs at size " + std::to_string(size));
+    }
 }

@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/fs/regular_file.h"
@@ -11,6 +12,27 @@
 namespace {
 // A skin's pictures are small; this bounds what a broken file can make us allocate.
 constexpr std::uint64_t kMaxPixels = 16384ull * 16384ull;
+
+// The pixels of an image whose header has been read; empty when its data cannot be decoded.
+std::optional<DecodedPng> Finish(png_image& image) {
+    const bool hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) == 0)
+        return std::nullopt;
+    DecodedPng decoded;
+    decoded.hasAlpha = hasAlpha;
+    decoded.pixels.width = static_cast<int>(image.width);
+    decoded.pixels.height = static_cast<int>(image.height);
+    decoded.pixels.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+    for (std::size_t i = 0; i < decoded.pixels.pixels.size(); ++i) {
+        const png_byte* p = &bytes[4 * i];
+        decoded.pixels.pixels[i] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) |
+                                   (std::uint32_t{p[1]} << 8) | std::uint32_t{p[2]};
+    }
+    return decoded;
+}
+
 } // namespace
 
 bool FileOpens(const std::string& path) {
@@ -21,7 +43,9 @@ std::optional<DecodedPng> LoadPng(const std::string& path, std::string& error) {
     FileRefusal refusal;
     const FileStream stream = OpenRegularFile(path, &refusal);
     if (!stream) {
-        error = refusal.notRegular ? "is " + refusal.reason : "cannot be opened";
+        // "is not a regular file (named pipe)", "is too large (N bytes)", or the system's reason.
+        error = refusal.error == 0 ? "is " + refusal.reason
+                                   : "cannot be opened (" + refusal.reason + ")";
         return std::nullopt;
     }
     std::FILE* file = stream.get();
@@ -32,26 +56,16 @@ std::optional<DecodedPng> LoadPng(const std::string& path, std::string& error) {
     if (png_image_begin_read_from_stdio(&image, file) == 0) {
         error = std::string("is no PNG image (") + image.message + ")";
     } else if (static_cast<std::uint64_t>(image.width) * image.height > kMaxPixels) {
-        error = "is too large";
+        error = "is too large (" + std::to_string(image.width) + " x " +
+                std::to_string(image.height) + " pixels)";
     } else {
-        const bool hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-        image.format = PNG_FORMAT_RGBA;
-        std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
-        if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) == 0) {
-            error = std::string("is no PNG image (") + image.message + ")";
-        } else {
-            DecodedPng decoded;
-            decoded.hasAlpha = hasAlpha;
-            decoded.pixels.width = static_cast<int>(image.width);
-            decoded.pixels.height = static_cast<int>(image.height);
-            decoded.pixels.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
-            for (std::size_t i = 0; i < decoded.pixels.pixels.size(); ++i) {
-                const png_byte* p = &bytes[4 * i];
-                decoded.pixels.pixels[i] = (std::uint32_t{p[3]} << 24) |
-                                           (std::uint32_t{p[0]} << 16) |
-                                           (std::uint32_t{p[1]} << 8) | std::uint32_t{p[2]};
-            }
-            result = std::move(decoded);
+        try {
+            result = Finish(image);
+            if (!result)
+                error = std::string("is no PNG image (") + image.message + ")";
+        } catch (const std::bad_alloc&) {
+            error = "cannot be decoded (not enough memory for " + std::to_string(image.width) +
+                    " x " + std::to_string(image.height) + " pixels)";
         }
     }
     png_image_free(&image);

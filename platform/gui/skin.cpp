@@ -3,6 +3,7 @@
 #include "platform/gui/skin.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/fs/files.h"
 #include "platform/fs/regular_file.h"
@@ -43,13 +44,7 @@ class SkinReader {
 
     bool ReadMetrics() {
         metricsPath_ = graphics_ + "dimensions.txt";
-        const auto bytes = ReadRegularFile(metricsPath_);
-        if (!bytes) {
-            error_ = "Skin: cannot read " + Quoted(metricsPath_);
-            return false;
-        }
-        lines_ = ReadSkinLines(*bytes);
-        return true;
+        return ReadLines(metricsPath_, lines_);
     }
 
     // The part's line cut into pieces, and its image loaded into them.
@@ -103,14 +98,17 @@ class SkinReader {
 
     // A single image in its four quarter turns.
     bool Single(std::string_view file, std::array<std::shared_ptr<TImage>, 4>& into) {
-        auto pixmap = SinglePixmap(graphics_ + std::string(file), file);
+        const std::string path = graphics_ + std::string(file);
+        auto pixmap = SinglePixmap(path, file);
         if (!pixmap) {
             return false;
         }
-        for (int turn = 0; turn < 4; ++turn) {
-            into[turn] = ImageFromPixmap(TurnPixmap(*pixmap, turn), IMAGE_DEFAULT);
-        }
-        return true;
+        return Keeping(path, [&] {
+            for (int turn = 0; turn < 4; ++turn) {
+                into[turn] = ImageFromPixmap(TurnPixmap(*pixmap, turn), IMAGE_DEFAULT);
+            }
+            return true;
+        });
     }
 
     bool OptionalSingle(std::string_view file, std::array<std::shared_ptr<TImage>, 4>& into) {
@@ -122,32 +120,11 @@ class SkinReader {
 
     bool Cursors(GUI_Theme& theme) {
         const std::string listPath = graphics_ + "cursors/dimensions.txt";
-        const auto bytes = ReadRegularFile(listPath);
-        if (!bytes) {
-            error_ = "Skin: cannot read " + Quoted(listPath);
-            return false;
-        }
-        const std::vector<SkinLine> lines = ReadSkinLines(*bytes);
-        const std::int32_t n = lines.empty() ? 0 : ReadSkinNumber(lines[0][0]);
-        theme.cursorSlots = std::max<std::int32_t>(n, 5);
-        // Slots past the lines of the file stay empty, so they need no storage.
-        const std::size_t fillable = std::max<std::size_t>(lines.size(), 1) - 1;
-        const std::size_t kept = std::min<std::size_t>(static_cast<std::size_t>(theme.cursorSlots),
-                                                       std::max<std::size_t>(fillable, 5));
-        theme.cursors.assign(kept, GUI_Cursor{});
-        for (std::size_t slot = 0; slot < kept && slot + 1 < lines.size(); ++slot) {
-            const SkinLine& line = lines[slot + 1];
-            std::string ignored;
-            auto pixmap = SinglePixmap(graphics_ + "cursors/" + line[0], line[0], &ignored);
-            if (!pixmap) {
-                continue;
-            }
-            GUI_Cursor& cursor = theme.cursors[slot];
-            cursor.image = ImageFromPixmap(std::move(*pixmap), IMAGE_DEFAULT);
-            cursor.hotX = line.size() > 1 ? ReadSkinNumber(line[1]) : 0;
-            cursor.hotY = line.size() > 2 ? ReadSkinNumber(line[2]) : 0;
-        }
-        return true;
+        std::vector<SkinLine> lines;
+        return ReadLines(listPath, lines) && Keeping(listPath, [&] {
+                   Slots(lines, theme);
+                   return true;
+               });
     }
 
     std::optional<TPixmap> SinglePixmap(const std::string& path, std::string_view name,
@@ -171,6 +148,54 @@ class SkinReader {
     }
 
   private:
+    // The cursor slots the list's lines give, each with its image where that loads.
+    void Slots(const std::vector<SkinLine>& lines, GUI_Theme& theme) {
+        const std::int32_t n = lines.empty() ? 0 : ReadSkinNumber(lines[0][0]);
+        theme.cursorSlots = std::max<std::int32_t>(n, 5);
+        // Slots past the lines of the file stay empty, so they need no storage.
+        const std::size_t fillable = std::max<std::size_t>(lines.size(), 1) - 1;
+        const std::size_t kept = std::min<std::size_t>(static_cast<std::size_t>(theme.cursorSlots),
+                                                       std::max<std::size_t>(fillable, 5));
+        theme.cursors.assign(kept, GUI_Cursor{});
+        for (std::size_t slot = 0; slot < kept && slot + 1 < lines.size(); ++slot) {
+            const SkinLine& line = lines[slot + 1];
+            std::string ignored;
+            auto pixmap = SinglePixmap(graphics_ + "cursors/" + line[0], line[0], &ignored);
+            if (!pixmap) {
+                continue;
+            }
+            GUI_Cursor& cursor = theme.cursors[slot];
+            cursor.image = ImageFromPixmap(std::move(*pixmap), IMAGE_DEFAULT);
+            cursor.hotX = line.size() > 1 ? ReadSkinNumber(line[1]) : 0;
+            cursor.hotY = line.size() > 2 ? ReadSkinNumber(line[2]) : 0;
+        }
+    }
+
+    // The lines of a metric file; false, with the file layer's reason, when it cannot be read.
+    bool ReadLines(const std::string& path, std::vector<SkinLine>& lines) {
+        FileRefusal refusal;
+        const auto bytes = ReadRegularFile(path, &refusal);
+        if (!bytes) {
+            error_ = "Skin: cannot read " + Quoted(path) + ": " + refusal.reason;
+            return false;
+        }
+        return Keeping(path, [&] {
+            lines = ReadSkinLines(*bytes);
+            return true;
+        });
+    }
+
+    // Runs a step that keeps what a file holds in memory: a file that holds more than there is
+    // memory for is refused by its name, as one that cannot be read.
+    template <typename Step> bool Keeping(const std::string& path, Step step) {
+        try {
+            return step();
+        } catch (const std::bad_alloc&) {
+            error_ = "Skin: not enough memory for what " + Quoted(path) + " holds";
+            return false;
+        }
+    }
+
     std::optional<DecodedPng> Decode(std::string_view part, const std::string& path) {
         std::string reason;
         auto decoded = LoadPng(NormalisePath(path), reason);

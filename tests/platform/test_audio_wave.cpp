@@ -8,7 +8,9 @@
 #include <string>
 
 #include "platform/audio/audio.h"
+#include "platform/fixtures/sparse_file.h"
 #include "platform/fixtures/special_files.h"
+#include "platform/fs/regular_file.h"
 
 namespace {
 
@@ -111,6 +113,20 @@ TEST(WaveTest, MusicLoopIsMonoAt44100AndJoinsWithoutAClick) {
     EXPECT_LT(std::fabs(m.front()), 0.01f);
     EXPECT_LT(std::fabs(m.back()), 0.01f);
     EXPECT_LT(std::fabs(m.front() - m.back()), meanStep);
+}
+
+TEST(WaveTest, FileTooLargeGivesSilenceAndTheOpenWarning) {
+    std::string dir = (std::filesystem::temp_directory_path() / "oravine_wave_XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const std::string path = dir + "/huge.ogg";
+    ASSERT_TRUE(MakeSparseFile(path, kMaxRegularFileBytes + 1, "OggS"));
+    testing::internal::CaptureStdout();
+    const Wave wave = LoadWave(path.c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "WARNING: AUDIO: Failed to open file \"" + path + "\"\n");
+    EXPECT_EQ(wave.sampleCount, 0u);
+    EXPECT_EQ(wave.data, nullptr);
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

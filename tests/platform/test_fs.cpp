@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fixtures/sparse_file.h"
 #include "platform/fixtures/special_files.h"
 #include "platform/fs/files.h"
 #include "platform/fs/regular_file.h"
@@ -167,17 +168,18 @@ TEST_F(FsTest, OnlyRegularFilesOpenAndNothingWaits) {
         const char* name;
         std::optional<std::string> bytes; // empty: refused
         bool notRegular;
+        int error; // the system's error number
         std::string reason;
     } cases[] = {
-        {"plain.lua", "return 1", false, ""},
-        {"empty.lua", "", false, ""},
-        {"link.lua", "return 1", false, ""},
-        {"folder.lua", std::nullopt, true, "not a regular file (folder)"},
-        {"pipe.lua", std::nullopt, true, "not a regular file (named pipe)"},
-        {"zero.lua", std::nullopt, true, "not a regular file (character device)"},
-        {"socket.lua", std::nullopt, true, "not a regular file (socket)"},
-        {"dangling.lua", std::nullopt, false, "No such file or directory"},
-        {"missing.lua", std::nullopt, false, "No such file or directory"},
+        {"plain.lua", "return 1", false, 0, ""},
+        {"empty.lua", "", false, 0, ""},
+        {"link.lua", "return 1", false, 0, ""},
+        {"folder.lua", std::nullopt, true, 0, "not a regular file (folder)"},
+        {"pipe.lua", std::nullopt, true, 0, "not a regular file (named pipe)"},
+        {"zero.lua", std::nullopt, true, 0, "not a regular file (character device)"},
+        {"socket.lua", std::nullopt, true, 0, "not a regular file (socket)"},
+        {"dangling.lua", std::nullopt, false, ENOENT, "No such file or directory"},
+        {"missing.lua", std::nullopt, false, ENOENT, "No such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,6 +193,7 @@ TEST_F(FsTest, OnlyRegularFilesOpenAndNothingWaits) {
             EXPECT_NE(::fcntl(fileno(file.get()), F_GETFD) & FD_CLOEXEC, 0);
         } else {
             EXPECT_EQ(refusal.notRegular, c.notRegular);
+            EXPECT_EQ(refusal.error, c.error);
             EXPECT_EQ(refusal.reason, c.reason);
         }
         FileRefusal readRefusal;
@@ -199,6 +202,59 @@ TEST_F(FsTest, OnlyRegularFilesOpenAndNothingWaits) {
         EXPECT_EQ(LoadTextFile(path), c.bytes);
     }
     ::close(sock);
+}
+
+// A file is refused by its size alone, before a byte of it is read: at the limit it opens, one
+// byte more and it is too large.
+TEST_F(FsTest, FilesLargerThanTheLimitAreRefusedBeforeTheyAreRead) {
+    const std::uint64_t cases[] = {kMaxRegularFileBytes - 1, kMaxRegularFileBytes,
+                                   kMaxRegularFileBytes + 1, std::uint64_t{20} << 30};
+    for (const std::uint64_t bytes : cases) {
+        SCOPED_TRACE(bytes);
+        const std::string path = dir_ + "/huge.lua";
+        ASSERT_TRUE(MakeSparseFile(path, bytes));
+        FileRefusal refusal;
+        const FileStream file = OpenRegularFile(path, &refusal);
+        if (bytes <= kMaxRegularFileBytes) {
+            ASSERT_NE(file, nullptr) << refusal.reason;
+            EXPECT_EQ(std::fgetc(file.get()), 0) << "not open at the start";
+            continue;
+        }
+        EXPECT_EQ(file, nullptr);
+        EXPECT_FALSE(refusal.notRegular);
+        EXPECT_EQ(refusal.error, 0);
+        EXPECT_EQ(refusal.reason, "too large (" + std::to_string(bytes) + " bytes)");
+        FileRefusal readRefusal;
+        EXPECT_EQ(ReadRegularFile(path, &readRefusal), std::nullopt);
+        EXPECT_EQ(readRefusal.reason, refusal.reason);
+        EXPECT_EQ(LoadTextFile(path), std::nullopt);
+    }
+}
+
+// A file at the limit is read whole, its last byte included.
+TEST_F(FsTest, FileAtTheLimitIsReadWhole) {
+    const std::string path = dir_ + "/limit.lua";
+    ASSERT_TRUE(MakeSparseFile(path, kMaxRegularFileBytes - 1, "--"));
+    std::ofstream(path, std::ios::binary | std::ios::app) << 'x';
+    const auto bytes = ReadRegularFile(path);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(bytes->size(), kMaxRegularFileBytes);
+    EXPECT_EQ(bytes->substr(0, 3), std::string("--\0", 3));
+    EXPECT_EQ(bytes->back(), 'x');
+}
+
+// A file that grows beyond the limit after it was opened is refused by its new size, so that a
+// reader that looks at the size again reads no more than the limit.
+TEST_F(FsTest, FileThatGrowsBeyondTheLimitAfterOpeningIsRefused) {
+    const std::string path = dir_ + "/growing.TTF";
+    ASSERT_TRUE(MakeSparseFile(path, kMaxRegularFileBytes));
+    const FileStream file = OpenRegularFile(path);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(OpenedFileSize(file.get()), kMaxRegularFileBytes);
+    fs::resize_file(path, kMaxRegularFileBytes + 1);
+    FileRefusal refusal;
+    EXPECT_EQ(OpenedFileSize(file.get(), &refusal), std::nullopt);
+    EXPECT_EQ(refusal.reason, "too large (" + std::to_string(kMaxRegularFileBytes + 1) + " bytes)");
 }
 
 // Root reads any file whatever its modes, so this needs an ordinary user.
@@ -210,6 +266,7 @@ TEST_F(FsTest, FileWithoutReadPermissionIsRefused) {
     FileRefusal refusal;
     EXPECT_EQ(OpenRegularFile(path, &refusal), nullptr);
     EXPECT_FALSE(refusal.notRegular);
+    EXPECT_EQ(refusal.error, EACCES);
     EXPECT_EQ(refusal.reason, "Permission denied");
     EXPECT_EQ(LoadTextFile(path), std::nullopt);
 }

@@ -10,8 +10,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/fixtures/ordinary_user.h"
+#include "platform/fixtures/sparse_file.h"
 #include "platform/fixtures/special_files.h"
+#include "platform/fs/regular_file.h"
 #include "platform/gfx/builtin_font.h"
+#include "platform/gfx/font_file_face.h"
 #include "platform/gfx/glyph_font.h"
 
 namespace {
@@ -194,6 +198,47 @@ TEST(TrueTypeFont, FilesThatAreNotRegularFilesGiveNoFont) {
     std::filesystem::remove_all(dir);
 }
 
+// The system's reason for a font file it will not open, and the file layer's for one too large
+// to read. (A missing file keeps FreeType's own words, above.)
+TEST(TrueTypeFont, FilesTheSystemOrTheirSizeRefuseGiveNoFontAndSayWhy) {
+    std::string dir = (std::filesystem::temp_directory_path() / "oravine_font_XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    // Open to all, so that the ordinary user reaches the locked file inside.
+    std::filesystem::permissions(
+        dir, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                 std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                 std::filesystem::perms::others_exec);
+    std::filesystem::create_symlink(dir + "/loop2.TTF", dir + "/loop.TTF");
+    std::filesystem::create_symlink(dir + "/loop.TTF", dir + "/loop2.TTF");
+    std::filesystem::copy_file(WidgetFont, dir + "/locked.TTF");
+    std::filesystem::permissions(dir + "/locked.TTF", std::filesystem::perms::none);
+    ASSERT_TRUE(MakeSparseFile(dir + "/huge.TTF", kMaxRegularFileBytes + 1));
+    const struct {
+        std::string path;
+        bool asOrdinaryUser; // root opens any file whatever its modes
+        std::string reason;
+    } cases[] = {
+        {dir + "/loop.TTF", false, "Too many levels of symbolic links"},
+        {std::string(ORAVINE_TEST_DIR) + "/platform/test_graphics_fonts.cpp/x.TTF", false,
+         "Not a directory"},
+        {dir + "/huge.TTF", false,
+         "too large (" + std::to_string(kMaxRegularFileBytes + 1) + " bytes)"},
+        {dir + "/locked.TTF", true, "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string line = "FONT: " + c.path + ": " + c.reason + "\n";
+        if (c.asOrdinaryUser) {
+            EXPECT_EQ(OutputAsOrdinaryUser([&] { LoadFontFile(c.path, 16, 5); }), line);
+            continue;
+        }
+        const auto [font, console] = LoadAndListen(c.path, 16);
+        EXPECT_EQ(font, nullptr);
+        EXPECT_EQ(console, line);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 // Cut-short copies of the widget font in a scratch folder.
 class DamagedFont : public ::testing::Test {
   protected:
@@ -251,6 +296,7 @@ constexpr const char* kNoGlyphTable = "'!' renders nothing (glyf: SFNT font tabl
 TEST_F(DamagedFont, CutShortCopiesThatCannotDrawGiveNoFontAndSayWhy) {
     const Table glyf = Find("glyf");
     const Table loca = Find("loca");
+    const Table hhea = Find("hhea");
     ASSERT_GT(glyf.length, 0u);
     const struct {
         const char* where;
@@ -263,7 +309,11 @@ TEST_F(DamagedFont, CutShortCopiesThatCannotDrawGiveNoFontAndSayWhy) {
         {"inside the glyph table", glyf.offset + glyf.length / 2, kNoGlyphTable},
         {"at the glyph table's start", glyf.offset, kNoGlyphTable},
         {"inside the locations", loca.offset + loca.length / 2, "locations (loca) table missing"},
+        {"inside the horizontal header", hhea.offset + hhea.length / 2,
+         "horizontal header (hhea) table missing"},
+        {"inside the table directory", 200, "unknown file format"},
         {"inside the header", 100, "unknown file format"},
+        {"one byte", 1, "unknown file format"},
         {"empty", 0, "unknown file format"},
     };
     ASSERT_TRUE(glyf.offset < 205000u && glyf.offset + glyf.length > 205000u)
@@ -286,6 +336,40 @@ TEST_F(DamagedFont, CutShortCopiesThatCannotDrawGiveNoFontAndSayWhy) {
         EXPECT_EQ(font, nullptr);
         EXPECT_EQ(console, "FONT: " + path + ": " + c.reason + "\n");
     }
+}
+
+// A copy's face at size 16, read through the descriptor the file layer opened.
+class OpenedCopy {
+  public:
+    explicit OpenedCopy(const std::string& path) {
+        EXPECT_EQ(FT_Init_FreeType(&library_), 0);
+        std::string reason;
+        face_ = FontFileFace::Open(library_, path, reason);
+        EXPECT_NE(face_, nullptr) << reason;
+        if (face_) {
+            EXPECT_EQ(FT_Set_Pixel_Sizes(face_->Face(), 0, 16), 0);
+        }
+    }
+    ~OpenedCopy() {
+        face_.reset();
+        FT_Done_FreeType(library_);
+    }
+    FT_Error LoadExclamationMark() const {
+        return face_ ? FT_Load_Char(face_->Face(), '!', FT_LOAD_RENDER) : -1;
+    }
+
+  private:
+    FT_Library library_ = nullptr;
+    std::unique_ptr<FontFileFace> face_;
+};
+
+// Cut short while its face is open, the file reads short: FreeType reports a stream error for a
+// glyph beyond the cut, where reading a mapped file would end the program with a bus error.
+TEST_F(DamagedFont, CopyCutShortWhileItsFaceIsOpenGivesAnErrorForTheLostGlyphs) {
+    const std::string path = CutCopy(font_.size());
+    const OpenedCopy copy(path);
+    std::filesystem::resize_file(path, Find("glyf").offset);
+    EXPECT_EQ(copy.LoadExclamationMark(), FT_Err_Invalid_Stream_Operation);
 }
 
 } // namespace

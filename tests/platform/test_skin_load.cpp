@@ -6,7 +6,9 @@
 #include <climits>
 
 #include "platform/fixtures/skin_tools/temp_skin.h"
+#include "platform/fixtures/sparse_file.h"
 #include "platform/fixtures/special_files.h"
+#include "platform/fs/regular_file.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/skin.h"
 
@@ -298,6 +300,62 @@ TEST(SkinLoad, FilesThatAreNotRegularFiles) {
         if (theme) {
             EXPECT_TRUE(c.absent(*theme));
         }
+    }
+}
+
+// A skin file that cannot be read is named with the file layer's reason: a needed one in the
+// message, word for word; an optional one that is too large counts as absent, and a cursor image
+// leaves its slot empty.
+TEST(SkinLoad, RefusedFilesAreNamedWithTheReason) {
+    enum Spoil { kRemoved, kPipe, kTooLarge };
+    const std::string tooLarge =
+        "too large (" + std::to_string(kMaxRegularFileBytes + 1) + " bytes)";
+    const char* const metric = "Skin: cannot read ";
+    const char* const image = "Skin: ";
+    const struct {
+        const char* file;
+        Spoil spoil;
+        const char* head; // the message is head, the quoted path and tail; null: the skin loads
+        std::string tail;
+        std::function<bool(const GUI_Theme&)> absent; // true when the file counted as absent
+    } cases[] = {
+        {"dimensions.txt", kRemoved, metric, ": No such file or directory", {}},
+        {"dimensions.txt", kPipe, metric, ": not a regular file (named pipe)", {}},
+        {"dimensions.txt", kTooLarge, metric, ": " + tooLarge, {}},
+        {"cursors/dimensions.txt", kTooLarge, metric, ": " + tooLarge, {}},
+        {"panel.png",
+         kRemoved,
+         image,
+         " of the part \"panel\" cannot be opened (No such file or directory)",
+         {}},
+        {"panel.png", kTooLarge, image, " of the part \"panel\" is " + tooLarge, {}},
+        {"arrow.png", kTooLarge, image, " (image \"arrow.png\") is " + tooLarge, {}},
+        {"buttonover.png", kTooLarge, nullptr, "",
+         [](const GUI_Theme& t) { return t.button.over.image == t.button.normal.image; }},
+        {"sliderdown.png", kTooLarge, nullptr, "",
+         [](const GUI_Theme& t) { return t.thumbDown[0] == t.thumb[0]; }},
+        {"cursors/pointer.png", kTooLarge, nullptr, "",
+         [](const GUI_Theme& t) { return t.cursors[0].image == nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ", spoil " + std::to_string(c.spoil));
+        TempSkin skin;
+        skin.WriteComplete();
+        skin.Remove(c.file);
+        if (c.spoil == kPipe) {
+            ASSERT_TRUE(MakeFifo(skin.File(c.file)));
+        } else if (c.spoil == kTooLarge) {
+            ASSERT_TRUE(MakeSparseFile(skin.File(c.file), kMaxRegularFileBytes + 1));
+        }
+        std::string error;
+        const auto theme = Load(skin, &error);
+        if (c.head != nullptr) {
+            EXPECT_FALSE(theme.has_value());
+            EXPECT_EQ(error, c.head + ("\"" + skin.File(c.file) + "\"") + c.tail);
+            continue;
+        }
+        ASSERT_TRUE(theme.has_value()) << error;
+        EXPECT_TRUE(c.absent(*theme));
     }
 }
 
