@@ -4,11 +4,9 @@
 // code 0. A finaliser met on the way cannot keep the collection going.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <new>
 #include <string>
@@ -18,6 +16,7 @@
 #include "app/script_call.h"
 #include "app/script_loader.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/fixtures/memory_limit.h"
 #include "platform/script/script.h"
 #include "test_script_loader_support.h"
 
@@ -51,19 +50,6 @@ void ShowBoxesNeedingMemory() {
                      layout.size());
         return true;
     });
-}
-
-// Limits the process's address space to what it uses now and the given megabytes more.
-void LimitMemory(long megabytes) {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long kilobytes = 0;
-    while (status >> key && key != "VmSize:")
-        status.ignore(1 << 10, '\n');
-    status >> kilobytes;
-    const rlim_t limit = static_cast<rlim_t>(kilobytes + megabytes * 1024) * 1024;
-    const rlimit both{limit, limit};
-    setrlimit(RLIMIT_AS, &both);
 }
 
 // The console goes to standard error too, after the lines written so far, so that the death test
