@@ -61,10 +61,8 @@ void tSoundStreamRL::Init() {
 }
 
 void tSoundStreamRL::LoadMusic() {
-    const Wave wave = LoadWave("data\\muzak.ogg");
-    const std::vector<float> data = GetWaveData(wave);
-    MusicSamples.assign(data.begin(),
-                        data.begin() + std::min<std::size_t>(wave.sampleCount, data.size()));
+    // The samples are taken over, not copied: a long loop may leave no memory for a copy.
+    MusicSamples = GetWaveData(LoadWave("data\\muzak.ogg"));
 }
 
 void tSoundStreamRL::Update() {
