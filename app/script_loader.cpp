@@ -2,6 +2,7 @@
 // its header gives and listed in the control panel, and reloading them.
 #include "app/script_loader.h"
 
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -72,13 +73,32 @@ void ReadTags(const std::string& text, std::span<const Tag> tags) {
     }
 }
 
+void RefuseScript(std::string_view path) {
+    PrintLine("not a readable script file: " + std::string(path));
+}
+
 // The text of a script, or nothing (with a console line) when what is at the path cannot be
 // read as a text file, a folder named like a script for one.
 std::optional<std::string> ReadScript(std::string_view path) {
     auto text = LoadTextFile(path);
     if (!text)
-        PrintLine("not a readable script file: " + std::string(path));
+        RefuseScript(path);
     return text;
+}
+
+// Reads the script's tags; false (with the console line of an unreadable script) when it cannot
+// be read, also where its lines do not fit in the memory left beside its text.
+bool ReadScriptTags(std::string_view path, std::span<const Tag> tags) {
+    const auto header = ReadScript(path);
+    if (!header)
+        return false;
+    try {
+        ReadTags(*header, tags);
+    } catch (const std::bad_alloc&) {
+        RefuseScript(path);
+        return false;
+    }
+    return true;
 }
 
 std::shared_ptr<GUI_Combobox> List(std::string_view name) {
@@ -120,13 +140,11 @@ void LoadLuaFilter(std::string_view path, int index) {
         Notify("Cant find fliter file: " + std::string(path));
         return;
     }
-    const auto header = ReadScript(path);
-    if (!header)
-        return;
     std::string name = "LuaFilter";
     std::string tip;
     const Tag tags[] = {{"--filtername=", kNameLength, &name}, {"--extra=", kTipLength, &tip}};
-    ReadTags(*header, tags);
+    if (!ReadScriptTags(path, tags))
+        return;
 
     auto unit = std::make_shared<tLuaFilter>();
     unit->path = path;
@@ -157,12 +175,10 @@ void LoadLuaOsc(std::string_view path) {
         Notify("Cant find fliter file: " + std::string(path));
         return;
     }
-    const auto header = ReadScript(path);
-    if (!header)
-        return;
     std::string name = "LuaOsc";
     const Tag tags[] = {{"--oscname=", kNameLength, &name}};
-    ReadTags(*header, tags);
+    if (!ReadScriptTags(path, tags))
+        return;
 
     auto unit = std::make_shared<tLuaOsc>();
     SetScriptGlobal(unit, "luaOsc1");

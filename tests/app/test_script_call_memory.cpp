@@ -145,4 +145,20 @@ TEST_F(ScriptLoadMemoryTest, TheLoadGoesOnWhereTheMemoryComesBackAndEndsWhereItI
     }
 }
 
+// A script whose text fits in memory, but not beside a copy of it for reading its tags: refused as
+// an unreadable script, and the scan goes on.
+TEST_F(ScriptLoadMemoryTest, AScriptTooLargeToReadItsTagsIsRefused) {
+    WriteFilter("big.lua", "--filtername=Big\n--" + std::string(96 << 20, '-') + "\n");
+    WriteFilter("small.lua", "--filtername=Small\nfunction process(x) return x end\n");
+    const auto run = [] {
+        ConsoleToStandardError();
+        LimitMemory(150);
+        ScanScriptFolders();
+        std::fprintf(stderr, "WENT ON %s\n", Keys(FilterMap).at(0).c_str());
+        std::exit(0);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0),
+                "^loading big.lua\nnot a readable script file: data\\\\filter\\\\big.lua\n"
+                "loading small.lua\n###\nWENT ON Small\n");
+}
 #endif
