@@ -126,6 +126,23 @@ e2e_wait_line() {
     e2e_wait_for "$timeout" e2e_has_line "$text" || e2e_fail "no console line \"$text\" within ${timeout}s"
 }
 
+# Waits up to the given milliseconds for a console line; false on the deadline.
+e2e_wait_line_ms() {
+    local text=$1 ms=$2 start
+    start=$(date +%s%N)
+    until e2e_has_line "$text"; do
+        [ $((($(date +%s%N) - start) / 1000000)) -lt "$ms" ] || return 1
+        sleep 0.02
+    done
+}
+
+# Writes FOLDER/limited, which runs FOLDER/oravine under a limit of KB kilobytes of address space.
+e2e_make_limited() {
+    local folder=$1 kb=$2
+    printf '#!/usr/bin/env bash\nulimit -v %s\nexec "%s/oravine"\n' "$kb" "$folder" >"$folder/limited"
+    chmod +x "$folder/limited"
+}
+
 # Waits for the program to end; sets E2E_EXIT_CODE.
 e2e_wait_exit() {
     local timeout=${1:-20}

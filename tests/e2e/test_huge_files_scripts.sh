@@ -16,28 +16,13 @@ e2e_make_run_folder "$PROGRAM" "$FOLDER" muzak.ogg ProggyCleanSZBP.TTF
 truncate -s "$HUGE" "$FOLDER/data/filter/a_huge.lua" "$FOLDER/data/ProggyCleanSZBP.TTF" \
     "$FOLDER/data/muzak.ogg"
 cp "$DATA/filter/onepole.lua" "$FOLDER/data/filter/b_onepole.lua"
-cat >"$FOLDER/limited" <<SH
-#!/usr/bin/env bash
-ulimit -v $LIMIT_KB
-exec "$FOLDER/oravine"
-SH
-chmod +x "$FOLDER/limited"
-
-# Waits up to the given milliseconds for a console line.
-wait_line_ms() {
-    local text=$1 ms=$2 start
-    start=$(date +%s%N)
-    until e2e_has_line "$text"; do
-        [ $((($(date +%s%N) - start) / 1000000)) -lt "$ms" ] || return 1
-        sleep 0.02
-    done
-}
+e2e_make_limited "$FOLDER" "$LIMIT_KB"
 
 e2e_start_xvfb
 e2e_start_program "$FOLDER/limited" LP_NUM_THREADS=2
 window=$(e2e_wait_main_window 30)
 e2e_wait_line "loading a_huge.lua" 30
-wait_line_ms "loading b_onepole.lua" 1000 || e2e_fail "the scan did not go on within a second"
+e2e_wait_line_ms "loading b_onepole.lua" 1000 || e2e_fail "the scan did not go on within a second"
 
 # The console in order: the font's line and the music loop's warning before "Starting!", then
 # the huge script skipped and the next one loaded.

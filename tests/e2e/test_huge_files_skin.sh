@@ -20,22 +20,7 @@ make_folder() {
     cp -r "$SKIN" "$folder/data/Skin2"
     rm "$folder/data/Skin2/graphics/$file"
     truncate -s "$HUGE" "$folder/data/Skin2/graphics/$file"
-    cat >"$folder/limited" <<SH
-#!/usr/bin/env bash
-ulimit -v $LIMIT_KB
-exec "$folder/oravine"
-SH
-    chmod +x "$folder/limited"
-}
-
-# Waits up to the given milliseconds for a console line.
-wait_line_ms() {
-    local text=$1 ms=$2 start
-    start=$(date +%s%N)
-    until e2e_has_line "$text"; do
-        [ $((($(date +%s%N) - start) / 1000000)) -lt "$ms" ] || return 1
-        sleep 0.02
-    done
+    e2e_make_limited "$folder" "$LIMIT_KB"
 }
 
 # The skin's refusal within a second of the window, in the console and in a box; OK ends the
@@ -44,7 +29,7 @@ expect_refusal() {
     local folder=$1 message=$2 box
     e2e_start_program "$folder/limited" LP_NUM_THREADS=2
     e2e_wait_main_window 30 >/dev/null
-    wait_line_ms "ERROR: $message" 1000 || e2e_fail "no console line \"ERROR: $message\" within a second"
+    e2e_wait_line_ms "ERROR: $message" 1000 || e2e_fail "no console line \"ERROR: $message\" within a second"
     box=$(e2e_wait_box 30)
     e2e_answer_box "$box" Return
     e2e_wait_exit 20

@@ -37,12 +37,7 @@ run_case() {
     e2e_log "case: $what, $kind box"
     e2e_make_run_folder "$PROGRAM" "$run"
     printf '%s\n' "--filtername=Greedy" "$script" >"$run/data/filter/greedy.lua"
-    cat >"$run/limited" <<SH
-#!/usr/bin/env bash
-ulimit -v $LIMIT_KB
-exec "$run/oravine"
-SH
-    chmod +x "$run/limited"
+    e2e_make_limited "$run" "$LIMIT_KB"
 
     e2e_stop_process "$E2E_XVFB_PID"
     if [ "$kind" = sdl ]; then e2e_start_xvfb; else e2e_start_xvfb_without_fonts; fi
