@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/input/input.h"
 #include "test_graphics_window.h"
 
@@ -55,6 +58,27 @@ void PushWheel(int y, bool flipped = false) {
     e.wheel.y = y;
     e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
     SDL_PushEvent(&e);
+}
+
+const char* Name(ModalInput::Kind kind) {
+    using Kind = ModalInput::Kind;
+    switch (kind) {
+    case Kind::KeyPress:
+        return "key press";
+    case Kind::ButtonPress:
+        return "button press";
+    case Kind::ButtonRelease:
+        return "button release";
+    case Kind::MouseMove:
+        return "mouse move";
+    case Kind::Wheel:
+        return "wheel";
+    case Kind::CloseRequest:
+        return "close request";
+    case Kind::Redraw:
+        return "redraw";
+    }
+    return "?";
 }
 
 class Input : public ::testing::Test {
@@ -160,6 +184,33 @@ TEST_F(Input, ModalBoxDropsItsPressesAndReleasesTheButtons) {
     // Presses after the box count again.
     PushKey(SDLK_ESCAPE);
     EXPECT_EQ(KeyHitCount(27), 1);
+}
+
+// A box drawn in the window that was covered and uncovered must draw itself again: the window's
+// events ask for a picture. The inputs are read up to a key pushed after the event, so that an
+// event the box does not see shows as missing rather than as a wait without end.
+TEST_F(Input, ModalInputRedrawsOnWindowEventsButNotOnTheCloseButton) {
+    using Kind = ModalInput::Kind;
+    struct Case {
+        const char* name;
+        Uint8 event;
+        Kind kind;
+    };
+    for (const Case& c : {Case{"exposed", SDL_WINDOWEVENT_EXPOSED, Kind::Redraw},
+                          Case{"resized", SDL_WINDOWEVENT_SIZE_CHANGED, Kind::Redraw},
+                          Case{"close button", SDL_WINDOWEVENT_CLOSE, Kind::CloseRequest}}) {
+        SCOPED_TRACE(c.name);
+        PushWindowEvent(c.event);
+        PushKey(SDLK_a);
+        std::vector<std::string> kinds;
+        ModalInput in;
+        do {
+            ASSERT_TRUE(WaitModalInput(in));
+            kinds.push_back(Name(in.kind));
+        } while (in.kind != Kind::KeyPress);
+        EXPECT_EQ(kinds, (std::vector<std::string>{Name(c.kind), Name(Kind::KeyPress)}));
+    }
+    EXPECT_EQ(CloseRequested(), 0) << "the close button answered the box alone";
 }
 
 TEST_F(Input, MouseIsReadInVirtualCoordinates) {
