@@ -19,9 +19,9 @@
 // Other buttons and keys change nothing.
 class BoxBehaviour {
   public:
-    // The layout must outlive the behaviour: a temporary one cannot be given.
+    // The layout must outlive the behaviour: a temporary one cannot be given, const or not.
     BoxBehaviour(DialogKind kind, const BoxLayout& layout);
-    BoxBehaviour(DialogKind kind, BoxLayout&& layout) = delete;
+    BoxBehaviour(DialogKind kind, const BoxLayout&& layout) = delete;
 
     // True when the box must be drawn again: the input changed what it shows (the hovered or
     // pressed button, the scrolled text), answered it, or asked for a redraw.

@@ -37,6 +37,7 @@ bool ShowBox(DialogKind kind, std::string_view text, bool serious) {
     box.numbuttons = kind == DialogKind::Notify ? 1 : 2;
     box.buttons = buttons;
     int pressed = CancelId;
+    BeforeSdlMessageBox();
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
         // The text must not be lost with the box. An X server without core fonts or a Wayland
         // desktop without a dialog helper has no box to show: the window shows it, so that it

@@ -61,12 +61,15 @@ int CharacterGlyph(char32_t code) {
     return glyph != NoGlyph ? glyph : ExtraGlyph(BuiltinFontStandIn);
 }
 
+// How a font of the table reads its text: a cell per byte, or a cell per UTF-8 character.
+enum class TextReading { Bytes, Utf8 };
+
 class BuiltinFont final : public TGlyphFont {
   public:
-    explicit BuiltinFont(bool utf8) : utf8(utf8) {}
+    explicit BuiltinFont(TextReading reading) : reading(reading) {}
 
     float TextWidth(std::string_view text) const override {
-        const std::size_t cells = utf8 ? Utf8CellCount(text) : text.size();
+        const std::size_t cells = reading == TextReading::Utf8 ? Utf8CellCount(text) : text.size();
         return static_cast<float>(cells * BuiltinFontWidth);
     }
     float TextHeight() const override { return static_cast<float>(BuiltinFontHeight); }
@@ -75,7 +78,7 @@ class BuiltinFont final : public TGlyphFont {
         float x = 0.0f;
         for (std::size_t at = 0; at < text.size(); x += BuiltinFontWidth) {
             int glyph;
-            if (utf8) {
+            if (reading == TextReading::Utf8) {
                 const Utf8Cell cell = NextUtf8Cell(text, at);
                 glyph = CharacterGlyph(cell.code);
                 at += cell.size;
@@ -98,17 +101,17 @@ class BuiltinFont final : public TGlyphFont {
     }
 
   private:
-    bool utf8;
+    TextReading reading;
 };
 
 } // namespace
 
 const TGlyphFont& BuiltinGlyphFont() {
-    static const BuiltinFont font(false);
+    static const BuiltinFont font(TextReading::Bytes);
     return font;
 }
 
 std::shared_ptr<TFont> BuiltinUtf8Font() {
-    static const auto font = std::make_shared<BuiltinFont>(true);
+    static const auto font = std::make_shared<BuiltinFont>(TextReading::Utf8);
     return font;
 }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/gfx/graphics.h"
+#include "platform/input/key_holds.h"
 
 static_assert(KeyReturn == SDLK_RETURN && KeyEscape == SDLK_ESCAPE &&
               KeyKeypadEnter == SDLK_KP_ENTER && KeyUp == SDLK_UP && KeyDown == SDLK_DOWN &&
@@ -17,6 +18,7 @@ static_assert(KeyReturn == SDLK_RETURN && KeyEscape == SDLK_ESCAPE &&
 namespace {
 
 std::unordered_map<SDL_Keycode, int> keyHits;
+KeyHolds keyHolds;
 bool closeRequested = false;
 float mouseX = 0.0f, mouseY = 0.0f; // window pixels
 std::array<bool, 4> buttonHeld{};
@@ -51,20 +53,25 @@ bool IsCloseRequest(const SDL_Event& event) {
 }
 
 // countPresses false: a modal box had the input, so presses that reach the window meanwhile are
-// not the program's; releases, moves and window events still count.
-void Handle(const SDL_Event& event, bool countPresses) {
+// not the program's; releases, moves and window events still count. True when the event is a
+// fresh key press (for a key in doubt, its release).
+bool Handle(const SDL_Event& event, bool countPresses) {
     if (IsCloseRequest(event)) {
         closeRequested = true;
-        return;
+        return false;
     }
+    bool keyPressed = false;
     switch (event.type) {
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             ReleaseButtons(); // the release may go to another window
         break;
     case SDL_KEYDOWN:
-        // Auto-repeat is no press.
-        if (countPresses && !event.key.repeat)
+    case SDL_KEYUP:
+        keyPressed = event.type == SDL_KEYDOWN
+                         ? keyHolds.Press(event.key.keysym.sym, event.key.repeat != 0)
+                         : keyHolds.Release(event.key.keysym.sym);
+        if (countPresses && keyPressed)
             ++keyHits[event.key.keysym.sym];
         break;
     case SDL_MOUSEMOTION:
@@ -93,6 +100,7 @@ void Handle(const SDL_Event& event, bool countPresses) {
     default:
         break;
     }
+    return keyPressed;
 }
 
 void Pump(bool countPresses) {
@@ -111,8 +119,9 @@ void SetLogicalPosition(ModalInput& input, int wx, int wy) {
     WindowToLogical(static_cast<float>(wx), static_cast<float>(wy), input.x, input.y);
 }
 
-// The box's view of one event; false for events a box does not read.
-bool ToModalInput(const SDL_Event& event, ModalInput& input) {
+// The box's view of one event; false for events a box does not read. keyPressed: the event is a
+// fresh press of its key.
+bool ToModalInput(const SDL_Event& event, bool keyPressed, ModalInput& input) {
     using Kind = ModalInput::Kind;
     input = ModalInput{};
     if (IsCloseRequest(event)) {
@@ -124,9 +133,10 @@ bool ToModalInput(const SDL_Event& event, ModalInput& input) {
         input.kind = Kind::Redraw;
         return true;
     case SDL_KEYDOWN:
+    case SDL_KEYUP:
         input.kind = Kind::KeyPress;
         input.key = event.key.keysym.sym;
-        return !event.key.repeat;
+        return keyPressed;
     case SDL_MOUSEMOTION:
         input.kind = Kind::MouseMove;
         SetLogicalPosition(input, event.motion.x, event.motion.y);
@@ -204,6 +214,11 @@ int MouseWheelCount() {
     return steps;
 }
 
+void BeforeSdlMessageBox() {
+    // No pump first: the events still queued are the box's input, not the program's.
+    keyHolds.Forget();
+}
+
 void ReleaseInputAfterModal() {
     Pump(false);
     ReleaseButtons();
@@ -217,9 +232,8 @@ bool WaitModalInput(ModalInput& input) {
         if (!SDL_WaitEvent(&event))
             return false;
         // The close request answers the box and must not reach the program as well.
-        if (!IsCloseRequest(event))
-            Handle(event, false);
-        if (ToModalInput(event, input))
+        const bool keyPressed = !IsCloseRequest(event) && Handle(event, false);
+        if (ToModalInput(event, keyPressed, input))
             return true;
     }
 }

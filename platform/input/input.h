@@ -6,7 +6,8 @@
 void PollEvents();
 // Presses of the key (27: Escape) since the previous query of that key; the query clears them.
 // Keys are SDL key codes, which are ASCII for Escape, Return, Backspace, Tab and the printable
-// keys (letters in lower case). Auto-repeat is no press.
+// keys (letters in lower case). Auto-repeat is no press, nor is the repeat of a key that SDL
+// forgot while it was held (see key_holds.h).
 int KeyHitCount(int key);
 // Non-zero once after the user asked to close the window (close button, window manager).
 int CloseRequested();
@@ -19,6 +20,10 @@ int MouseButtonDown(int button);
 int MouseHitCount(int button);
 // Wheel steps since the previous query (positive: away from the user).
 int MouseWheelCount();
+// To be called right before SDL_ShowMessageBox, which forgets the keys held down (see
+// key_holds.h): what those keys send after it is then no press unless it is a fresh one, for the
+// program and for a box drawn in the window alike.
+void BeforeSdlMessageBox();
 // After a modal box: the presses that reached the window while the box had the input are
 // dropped (the key that answered the box is no press of the program's) and every button counts
 // as released, since its release may have gone to the box.
@@ -48,7 +53,7 @@ struct ModalInput {
         Redraw
     };
     Kind kind = Kind::MouseMove;
-    int key = 0;        // key presses: the key code (auto-repeat is no press)
+    int key = 0;        // key presses: the key code (only fresh presses, see KeyHitCount)
     int button = 0;     // button presses and releases: 1 left, 2 right, 3 middle
     float x = 0, y = 0; // mouse events: the position in virtual coordinates
     int steps = 0;      // wheel: steps, positive away from the user

@@ -302,9 +302,10 @@ E2E_BOX_TITLE_BAR="40,72,120" # the title bar, under the title's white glyphs
 E2E_BOX_THUMB="128,128,124"   # the scroll bar's thumb, shown for a text too long for the box
 
 # A private X server with no font path but an empty folder: only the server's built-in font.
+# Extra arguments go to Xvfb (for example "-ardelay MS" for the key repeat delay).
 e2e_start_xvfb_without_fonts() {
     mkdir -p "$E2E_TMP/no-fonts"
-    e2e_start_xvfb -fp "$E2E_TMP/no-fonts"
+    e2e_start_xvfb -fp "$E2E_TMP/no-fonts" "$@"
 }
 
 # Starts the program under an X server without the core fonts; its window's id goes to E2E_WINDOW.

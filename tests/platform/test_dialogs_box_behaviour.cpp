@@ -72,9 +72,11 @@ Expect Outcome(const BoxBehaviour& b) {
     return b.Answer() ? Expect::Ok : Expect::Cancel;
 }
 
-// The behaviour keeps a reference to its layout, so a temporary layout must not compile.
+// The behaviour keeps a reference to its layout, so a temporary layout must not compile: neither
+// one made in place nor a const one, as a function returning a const layout gives.
 static_assert(std::is_constructible_v<BoxBehaviour, DialogKind, const BoxLayout&>);
 static_assert(!std::is_constructible_v<BoxBehaviour, DialogKind, BoxLayout&&>);
+static_assert(!std::is_constructible_v<BoxBehaviour, DialogKind, const BoxLayout&&>);
 
 TEST(BoxBehaviour, AnswersFromTable) {
     struct Case {

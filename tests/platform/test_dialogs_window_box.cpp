@@ -20,13 +20,25 @@
 
 namespace {
 
-void PushKey(SDL_Keycode key, bool repeat = false) {
+void PushKeyEvent(bool down, SDL_Keycode key, bool repeat = false) {
     SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.repeat = repeat ? 1 : 0;
     e.key.keysym.sym = key;
     SDL_PushEvent(&e);
+}
+
+// A key pressed and released.
+void PushKey(SDL_Keycode key) {
+    PushKeyEvent(true, key);
+    PushKeyEvent(false, key);
+}
+
+// Escape pressed in the program's frame, which opens the box, and still held.
+void HoldEscapeBeforeTheBox() {
+    PushKeyEvent(true, SDLK_ESCAPE);
+    ASSERT_EQ(KeyHitCount(27), 1);
 }
 
 void PushButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
@@ -99,7 +111,10 @@ class WindowBox : public ::testing::Test {
         CloseDrawingWindow();
         WindowTitle.clear();
     }
+    // Also a tap of each key the cases press, which leaves it up whatever a case left it in.
     static void Drain() {
+        for (const SDL_Keycode key : {SDLK_ESCAPE, SDLK_RETURN, SDLK_KP_ENTER})
+            PushKey(key);
         ReleaseInputAfterModal();
         KeyHitCount(27);
         KeyHitCount(13);
@@ -129,12 +144,35 @@ TEST_F(WindowBox, AnswersFromTable) {
         {"Return", DialogKind::Confirm, [] { PushKey(SDLK_RETURN); }, true},
         {"keypad Enter", DialogKind::Confirm, [] { PushKey(SDLK_KP_ENTER); }, true},
         {"Escape", DialogKind::Confirm, [] { PushKey(SDLK_ESCAPE); }, false},
-        {"a held Escape's repeat, then Return", DialogKind::Confirm,
+        {"a held Escape's repeats and release, then Return", DialogKind::Confirm,
          [] {
-             PushKey(SDLK_ESCAPE, true);
+             PushKeyEvent(true, SDLK_ESCAPE, true);
+             PushKeyEvent(true, SDLK_ESCAPE, true);
+             PushKeyEvent(false, SDLK_ESCAPE);
              PushKey(SDLK_RETURN);
          },
          true},
+        // What SDL sends after SDL_ShowMessageBox found no box to show: a release of its own,
+        // then the next repeat unmarked, or for a key let go meanwhile, a fresh tap.
+        {"Escape held from before the box: its repeats and release, then Return",
+         DialogKind::Confirm,
+         [] {
+             HoldEscapeBeforeTheBox();
+             PushKeyEvent(false, SDLK_ESCAPE);
+             PushKeyEvent(true, SDLK_ESCAPE);
+             PushKeyEvent(true, SDLK_ESCAPE, true);
+             PushKeyEvent(false, SDLK_ESCAPE);
+             PushKey(SDLK_RETURN);
+         },
+         true},
+        {"Escape held from before the box, let go unseen and tapped again", DialogKind::Confirm,
+         [] {
+             HoldEscapeBeforeTheBox();
+             PushKeyEvent(false, SDLK_ESCAPE);
+             PushKey(SDLK_ESCAPE);
+             PushKey(SDLK_RETURN);
+         },
+         false},
         {"close request", DialogKind::Confirm, PushClose, false},
         {"click on OK", DialogKind::Confirm, [] { PushClick(468, 428); }, true},
         {"click on Cancel", DialogKind::Confirm, [] { PushClick(556, 428); }, false},

@@ -4,6 +4,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/input/input.h"
 #include "test_graphics_window.h"
 
@@ -57,12 +61,45 @@ void PushWheel(int y, bool flipped = false) {
     SDL_PushEvent(&e);
 }
 
+const char* Name(ModalInput::Kind kind) {
+    using Kind = ModalInput::Kind;
+    switch (kind) {
+    case Kind::KeyPress:
+        return "key press";
+    case Kind::ButtonPress:
+        return "button press";
+    case Kind::ButtonRelease:
+        return "button release";
+    case Kind::MouseMove:
+        return "mouse move";
+    case Kind::Wheel:
+        return "wheel";
+    case Kind::CloseRequest:
+        return "close request";
+    case Kind::Redraw:
+        return "redraw";
+    }
+    return "?";
+}
+
+// The keys the tests press: Escape, Return and another.
+constexpr SDL_Keycode TestedKeys[] = {SDLK_ESCAPE, SDLK_RETURN, SDLK_a};
+
+// A tap of a key leaves it up, whatever the tests before left it in; unseen by the program.
+void LeaveKeysUp() {
+    for (const SDL_Keycode key : TestedKeys) {
+        PushKey(key);
+        PushKey(key, false);
+    }
+    ReleaseInputAfterModal();
+}
+
 class Input : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
-        // Start from nothing pending.
-        ReleaseInputAfterModal();
+        // Start from nothing pending and no key held.
+        LeaveKeysUp();
         KeyHitCount(27);
         CloseRequested();
         for (int b = 1; b <= 3; ++b)
@@ -148,6 +185,7 @@ TEST_F(Input, ModalBoxDropsItsPressesAndReleasesTheButtons) {
     EXPECT_EQ(MouseButtonDown(1), 1);
     // While the box is open: the key that answers it, a click, the mouse moving, a close request.
     PushKey(SDLK_ESCAPE);
+    PushKey(SDLK_ESCAPE, false);
     PushButton(SDL_BUTTON_RIGHT, true);
     PushMotion(30, 40);
     PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
@@ -160,6 +198,128 @@ TEST_F(Input, ModalBoxDropsItsPressesAndReleasesTheButtons) {
     // Presses after the box count again.
     PushKey(SDLK_ESCAPE);
     EXPECT_EQ(KeyHitCount(27), 1);
+}
+
+// Which key events are fresh presses, for the program (KeyHitCount) and for a box drawn in the
+// window (WaitModalInput) alike: not a held key's repeats or release, and for a key held when
+// SDL_ShowMessageBox forgot it, neither SDL's own release of it nor its next repeat, which SDL
+// leaves unmarked; a tap after a release that SDL did not report is still a press.
+TEST_F(Input, FreshKeyPressesFromTable) {
+    struct Event {
+        bool down, repeat;
+        SDL_Keycode key;
+    };
+    const auto Down = [](SDL_Keycode k) { return Event{true, false, k}; };
+    const auto Repeat = [](SDL_Keycode k) { return Event{true, true, k}; };
+    const auto Up = [](SDL_Keycode k) { return Event{false, false, k}; };
+    struct Case {
+        const char* name;
+        std::vector<SDL_Keycode> held; // pressed before SDL_ShowMessageBox, held through it
+        std::vector<Event> events;
+        std::vector<int> presses; // the fresh presses, in order
+    };
+    const SDL_Keycode Esc = SDLK_ESCAPE, Ret = SDLK_RETURN, A = SDLK_a;
+    const Case cases[] = {
+        {"Escape pressed", {}, {Down(Esc)}, {Esc}},
+        {"Escape's repeats", {}, {Repeat(Esc), Repeat(Esc)}, {}},
+        {"Escape released, never pressed", {}, {Up(Esc)}, {}},
+        {"Return pressed and held", {}, {Down(Ret), Repeat(Ret), Repeat(Ret), Up(Ret)}, {Ret}},
+        {"Return tapped twice", {}, {Down(Ret), Up(Ret), Down(Ret), Up(Ret)}, {Ret, Ret}},
+        {"a held, let go, pressed again", {}, {Down(A), Repeat(A), Up(A), Down(A)}, {A, A}},
+
+        {"Escape held through: SDL's release, the unmarked repeat, repeats, release",
+         {Esc},
+         {Up(Esc), Down(Esc), Repeat(Esc), Repeat(Esc), Up(Esc)},
+         {}},
+        {"Escape held through, then a fresh Escape",
+         {Esc},
+         {Up(Esc), Down(Esc), Repeat(Esc), Up(Esc), Down(Esc)},
+         {Esc}},
+        {"Escape let go unseen, pressed again: not yet a press", {Esc}, {Up(Esc), Down(Esc)}, {}},
+        {"Escape let go unseen, tapped: a press at its release",
+         {Esc},
+         {Up(Esc), Down(Esc), Up(Esc)},
+         {Esc}},
+        {"Escape let go unseen, tapped while Return is pressed",
+         {Esc},
+         {Up(Esc), Down(Esc), Down(Ret), Up(Esc)},
+         {Ret, Esc}},
+        {"Escape held through, its repeats still marked, then a fresh Escape",
+         {Esc},
+         {Repeat(Esc), Up(Esc), Down(Esc)},
+         {Esc}},
+        {"Return held through, then a fresh Return",
+         {Ret},
+         {Up(Ret), Down(Ret), Repeat(Ret), Up(Ret), Down(Ret)},
+         {Ret}},
+        {"a held through", {A}, {Up(A), Down(A), Repeat(A), Up(A)}, {}},
+        {"Escape and Return held through, Return tapped",
+         {Esc, Ret},
+         {Up(Esc), Up(Ret), Down(Ret), Up(Ret)},
+         {Ret}},
+        {"a key not held is not forgotten", {Esc}, {Down(Ret)}, {Ret}},
+    };
+    // The box's inputs are read up to a tap of a key of its own.
+    const SDL_Keycode End = SDLK_F12;
+    for (const Case& c : cases) {
+        for (const bool box : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (box ? ", in a box" : ", in the program"));
+            for (const SDL_Keycode key : c.held)
+                PushKey(key);
+            PollEvents();
+            for (const SDL_Keycode key : c.held)
+                ASSERT_EQ(KeyHitCount(key), 1);
+            BeforeSdlMessageBox();
+            for (const Event& e : c.events)
+                PushKey(e.key, e.down, e.repeat);
+            std::vector<int> presses;
+            if (box) {
+                PushKey(End);
+                PushKey(End, false);
+                ModalInput in;
+                while (WaitModalInput(in) && in.key != End)
+                    if (in.kind == ModalInput::Kind::KeyPress)
+                        presses.push_back(in.key);
+                ReleaseInputAfterModal();
+                EXPECT_EQ(presses, c.presses);
+            } else {
+                for (const SDL_Keycode key : TestedKeys) {
+                    SCOPED_TRACE(key);
+                    EXPECT_EQ(KeyHitCount(key),
+                              std::count(c.presses.begin(), c.presses.end(), key));
+                }
+            }
+            LeaveKeysUp();
+        }
+    }
+}
+
+// A box drawn in the window that was covered and uncovered must draw itself again: the window's
+// events ask for a picture. The inputs are read up to a key tapped after the event, so that an
+// event the box does not see shows as missing rather than as a wait without end.
+TEST_F(Input, ModalInputRedrawsOnWindowEventsButNotOnTheCloseButton) {
+    using Kind = ModalInput::Kind;
+    struct Case {
+        const char* name;
+        Uint8 event;
+        Kind kind;
+    };
+    for (const Case& c : {Case{"exposed", SDL_WINDOWEVENT_EXPOSED, Kind::Redraw},
+                          Case{"resized", SDL_WINDOWEVENT_SIZE_CHANGED, Kind::Redraw},
+                          Case{"close button", SDL_WINDOWEVENT_CLOSE, Kind::CloseRequest}}) {
+        SCOPED_TRACE(c.name);
+        PushWindowEvent(c.event);
+        PushKey(SDLK_a);
+        PushKey(SDLK_a, false);
+        std::vector<std::string> kinds;
+        ModalInput in;
+        do {
+            ASSERT_TRUE(WaitModalInput(in));
+            kinds.push_back(Name(in.kind));
+        } while (in.kind != Kind::KeyPress);
+        EXPECT_EQ(kinds, (std::vector<std::string>{Name(c.kind), Name(Kind::KeyPress)}));
+    }
+    EXPECT_EQ(CloseRequested(), 0) << "the close button answered the box alone";
 }
 
 TEST_F(Input, MouseIsReadInVirtualCoordinates) {

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Under an X server without the core fonts, Escape held: its press opens "Quit?" drawn in the
+# window and Cancel is clicked before the key repeats. The repeats that reach the program after
+# the box, still of the same hold, do not ask again; a fresh Escape does, and Return (OK) then
+# ends the program with exit code 0.
+source "$(dirname "$0")/lib.sh"
+program=$1
+
+# A repeat delay long enough for the click to come first; SDL's event log tells the order.
+e2e_start_xvfb_without_fonts -ardelay 2000 -arinterval 40
+e2e_start_program "$program" SDL_EVENT_LOGGING=1
+e2e_wait_line "Starting!" 30
+window=$(e2e_wait_main_window 30)
+
+xdotool keydown --window "$window" Escape
+# The console line comes as the box opens, sooner than a picture of it. Cancel of "Quit?" is at
+# 517..594 x 417..438 of the 1024 x 800 window.
+e2e_wait_for 10 e2e_has_line_starting "DIALOG: cannot show the box (" ||
+    e2e_fail "no box for the held Escape"
+e2e_click "$window" 556 428
+# Held on past the repeat delay.
+sleep 2.5
+xdotool keyup --window "$window" Escape
+# The order of the events: Escape's press, the click, then its repeats.
+order=$(awk '/SDL_MOUSEBUTTONUP/ { print "click" } /SDL_KEYDOWN .* keycode=27 / { print "Escape" }' \
+    "$E2E_LOG" | uniq | paste -sd " ")
+e2e_log "events: $order"
+[ "$order" = "Escape click Escape" ] ||
+    e2e_fail "the click did not come between the press and the repeats of Escape: $order"
+# Long enough for several frames after the release.
+sleep 1
+e2e_running || e2e_fail "the program ended after Cancel"
+e2e_box_in_window_shown "$window" && e2e_fail "the repeats of the held Escape asked again"
+[ "$(e2e_box_line_count "Quit?")" -eq 1 ] || e2e_fail "the question was asked more than once"
+
+e2e_key "$window" Escape
+e2e_wait_box_in_window "$window" 20
+e2e_key "$window" Return
+e2e_wait_exit 20
+[ "$E2E_EXIT_CODE" -eq 0 ] || e2e_fail "exit code $E2E_EXIT_CODE, expected 0"
+e2e_log "PASS"
