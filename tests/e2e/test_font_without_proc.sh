@@ -12,7 +12,9 @@ PROGRAM=$(realpath "$1")
 TEXT="226,228,232"
 LABEL="724 4 56 24"
 
-unshare --mount --propagation private true 2>/dev/null ||
+# The namespace's /proc alone is made private, not its whole tree: in a chroot whose root is no
+# mount point, that cannot be done. Private, the tmpfs over it reaches no other namespace.
+unshare --mount --propagation unchanged mount --make-private /proc 2>/dev/null ||
     e2e_fail "cannot make a mount namespace (this test needs root to hide /proc)"
 
 # A program folder of its own with the data beside it, the items named left out.
@@ -59,8 +61,9 @@ WITHOUT="$E2E_TMP/without"
 make_folder "$WITHOUT"
 cat >"$WITHOUT/without-proc" <<SH
 #!/usr/bin/env bash
-exec unshare --mount --propagation private bash -c \
-    'mount -t tmpfs none /proc && [ ! -e /proc/self ] && cd "\$0" && exec ./oravine' "$WITHOUT"
+exec unshare --mount --propagation unchanged bash -c \
+    'mount --make-private /proc && mount -t tmpfs none /proc && [ ! -e /proc/self ] &&
+     cd "\$0" && exec ./oravine' "$WITHOUT"
 SH
 chmod +x "$WITHOUT/without-proc"
 run_and_shoot "$WITHOUT/without-proc" without
