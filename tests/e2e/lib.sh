@@ -211,6 +211,17 @@ e2e_expect_no_box() {
     done
 }
 
+# Escape asks "Quit?" in a box drawn in the window, and Return answers it: the program ends with
+# exit code 0.
+e2e_quit_in_window() {
+    local window=$1
+    e2e_key "$window" Escape
+    e2e_wait_box_in_window "$window" 20
+    e2e_key "$window" Return
+    e2e_wait_exit 20
+    [ "$E2E_EXIT_CODE" -eq 0 ] || e2e_fail "exit code $E2E_EXIT_CODE, expected 0"
+}
+
 # Answers a message box: Return (OK) or Escape (Cancel), and waits for it to close.
 # A box that is mapped but not yet reading its input drops the key, so the key is sent again
 # while the box stays open.

@@ -33,9 +33,5 @@ e2e_running || e2e_fail "the program ended after Cancel"
 e2e_box_in_window_shown "$window" && e2e_fail "the repeats of the held Escape asked again"
 [ "$(e2e_box_line_count "Quit?")" -eq 1 ] || e2e_fail "the question was asked more than once"
 
-e2e_key "$window" Escape
-e2e_wait_box_in_window "$window" 20
-e2e_key "$window" Return
-e2e_wait_exit 20
-[ "$E2E_EXIT_CODE" -eq 0 ] || e2e_fail "exit code $E2E_EXIT_CODE, expected 0"
+e2e_quit_in_window "$window"
 e2e_log "PASS"
