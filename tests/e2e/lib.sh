@@ -211,6 +211,32 @@ e2e_expect_no_box() {
     done
 }
 
+# The kit's text colour (platform/gui/gui_frame.h; the built-in font draws it unblended) and the
+# "Filters:" label: pnlFilter at 722, 1 with its skin margins of 2, the label at 0, 1, 56 x 24.
+E2E_PANEL_TEXT="226,228,232"
+E2E_FILTERS_LABEL="724 4 56 24"
+
+e2e_filters_label_has_text() {
+    e2e_window_shot "$E2E_WINDOW" "$1" &&
+        [ "$(e2e_count_colour "$1" $E2E_FILTERS_LABEL "$E2E_PANEL_TEXT")" -ge 20 ]
+}
+
+# Once the running program's "Filters:" label shows text: keeps its two panels' pixels as
+# NAME-left.png and NAME-right.png in E2E_TMP, then stops it.
+e2e_shoot_panels() {
+    local name=$1 shot="$E2E_TMP/$1.png"
+    e2e_wait_for 10 e2e_filters_label_has_text "$shot" || e2e_fail "\"Filters:\" shows no text ($name)"
+    convert "$shot" -crop 200x199+0+1 +repage "$E2E_TMP/$name-left.png"
+    convert "$shot" -crop 293x200+722+1 +repage "$E2E_TMP/$name-right.png"
+    e2e_stop_process "$E2E_PID"
+    E2E_PID=""
+}
+
+# The number of pixels in which the SIDE panel of the shots NAME1 and NAME2 differs.
+e2e_panels_differ() {
+    compare -metric AE "$E2E_TMP/$1-$3.png" "$E2E_TMP/$2-$3.png" null: 2>&1 || true
+}
+
 # Escape asks "Quit?" in a box drawn in the window, and Return answers it: the program ends with
 # exit code 0.
 e2e_quit_in_window() {

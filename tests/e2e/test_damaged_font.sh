@@ -9,20 +9,10 @@ DATA=$(realpath "$(dirname "$PROGRAM")/data")
 FONT="$DATA/ProggyCleanSZBP.TTF"
 [ -s "$FONT" ] || e2e_fail "no widget font at $FONT"
 
-# The kit's text colour (platform/gui/gui_frame.h); the built-in font draws it unblended.
-TEXT="226,228,232"
-# The "Filters:" label: pnlFilter at 722, 1 with its skin margins of 2, the label at 0, 1, 56 x 24.
-LABEL="724 4 56 24"
-
 # A program folder of its own: the program, the data beside it with its scripts, and no font.
 make_folder() {
     e2e_make_run_folder "$PROGRAM" "$1" filter osc ProggyCleanSZBP.TTF
     e2e_link_data "$PROGRAM" "$1" filter osc
-}
-
-label_has_text() {
-    e2e_window_shot "$WINDOW" "$SHOT" &&
-        [ "$(e2e_count_colour "$SHOT" $LABEL "$TEXT")" -ge 20 ]
 }
 
 # Runs the folder's program until its label shows text, checks its console line (the start of it
@@ -30,19 +20,14 @@ label_has_text() {
 run_and_shoot() {
     local folder=$1 line=$2 whole=$3 name=$4
     e2e_start_program "$folder/oravine"
-    WINDOW=$(e2e_wait_main_window 30)
+    E2E_WINDOW=$(e2e_wait_main_window 30)
     e2e_wait_line "Starting!" 30
     if [ "$whole" = whole ]; then
         e2e_has_line "$line" || e2e_fail "no console line \"$line\""
     else
         e2e_has_line_starting "$line" || e2e_fail "no console line starting \"$line\""
     fi
-    SHOT="$E2E_TMP/$name.png"
-    e2e_wait_for 10 label_has_text || e2e_fail "\"Filters:\" shows no text ($name)"
-    convert "$SHOT" -crop 200x199+0+1 +repage "$E2E_TMP/$name-left.png"
-    convert "$SHOT" -crop 293x200+722+1 +repage "$E2E_TMP/$name-right.png"
-    e2e_stop_process "$E2E_PID"
-    E2E_PID=""
+    e2e_shoot_panels "$name"
 }
 
 e2e_start_xvfb
@@ -65,8 +50,7 @@ run_and_shoot "$MISSING" "FONT: $MISSING\\data\\ProggyCleanSZBP.TTF: cannot open
 
 for name in cut pipe; do
     for side in left right; do
-        differ=$(compare -metric AE "$E2E_TMP/$name-$side.png" "$E2E_TMP/missing-$side.png" \
-            null: 2>&1 || true)
+        differ=$(e2e_panels_differ "$name" missing "$side")
         [ "$differ" = 0 ] ||
             e2e_fail "the $side panel ($name) differs from the run without a font: $differ pixels"
     done
