@@ -14,7 +14,6 @@
 #include "app/lua_osc.h"
 #include "app/response_plot.h"
 #include "app/scope.h"
-#include "app/script_call.h"
 #include "app/script_loader.h"
 #include "app/slider.h"
 #include "app/sound_stream.h"
@@ -130,7 +129,6 @@ void StartUp() {
 
     PrintLine("Starting!");
     DebugLines.clear();
-    SetScriptMemoryEnd(EndForScriptMemory);
     ScanScriptFolders();
 }
 

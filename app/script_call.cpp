@@ -6,7 +6,6 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
-#include <new>
 #include <string_view>
 
 #include "app/exit.h"
@@ -65,25 +64,7 @@ float TextResultToFloat(std::string_view text, std::span<const std::string_view>
     return ScriptTextToFloat(text);
 }
 
-// The box of a process call's error, after which the program ends. Where the scripts kept the
-// memory, the bridge has ended the program already (EndForScriptMemory); should the box still
-// find too little to be laid out, the engine is closed to give back what the scripts hold: no
-// script runs after this box.
-void ShowProcessError() {
-    try {
-        Notify(TLuaClass::ErrMsg);
-    } catch (const std::bad_alloc&) {
-        CloseScriptEngine();
-        Notify(TLuaClass::ErrMsg);
-    }
-}
-
 } // namespace
-
-void EndForScriptMemory() {
-    Notify(TLuaClass::ErrMsg);
-    ExitProgram();
-}
 
 float ScriptProcessCall(TLuaObject* instance, std::span<const float> values) {
     TLuaClass::ErrMsg.clear();
@@ -98,7 +79,7 @@ float ScriptProcessCall(TLuaObject* instance, std::span<const float> values) {
                         : kind == ScriptResult::Text ? TextResultToFloat(text, args, values)
                                                      : 0.0f;
     if (!TLuaClass::ErrMsg.empty()) {
-        ShowProcessError();
+        Notify(TLuaClass::ErrMsg);
         ExitProgram();
     }
     return value;

@@ -1,6 +1,5 @@
 // The two calls every scripted unit makes into its script: "process", whose error ends the
-// program, and "init", whose result and error are left alone; and the program's end where a
-// script keeps the memory it ran the engine out of.
+// program, and "init", whose result and error are left alone.
 #pragma once
 
 #include <span>
@@ -11,8 +10,5 @@ class TLuaObject;
 // back as a float (0 for nothing). An error of this call is shown in a box, and closing the box
 // ends the program. A null instance gives 0.
 float ScriptProcessCall(TLuaObject* instance, std::span<const float> values);
-// The program's end where a script keeps the memory it ran the engine out of, at any step (the
-// bridge has closed the engine by then): the box of the error, and closing it ends the program.
-[[noreturn]] void EndForScriptMemory();
 // The init call with the texts of G::SldVal[0] and [1]; nothing is cleared, shown or ended.
 void ScriptInitCall(TLuaObject* instance);

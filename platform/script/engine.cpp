@@ -1,15 +1,11 @@
-// The script engine's one state, made at the first use and closed once, at the process's end or
-// just before it; error texts and their report (with a collection after running out of memory,
-// and the program's end where the scripts keep the memory), protected mode for the bridge's own
-// work, and the scripts' os.exit.
+// The script engine's one state, made at the first use, with its memory budget, and closed at
+// the process's end; error texts and their report (with a collection after
+// running out of memory), protected mode for the bridge's own work, and the scripts' os.exit.
 #include "platform/script/engine.h"
-
-#include <sys/mman.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 
 #include "base/console.h"
@@ -76,38 +72,27 @@ std::string NumberText(double value) {
     return std::string(chars, static_cast<std::size_t>(EngineNumberToChars(value, chars)));
 }
 
-// A script that reaches this (a finaliser run by it can climb the call stack) only collects.
-int CollectGarbage(lua_State* L) {
-    lua_gc(L, LUA_GCCOLLECT, 0);
-    return 0;
+// The collector's work for the bridge: a full collection, or with a true argument one step of the
+// cycle under way, which gives true when it ends the cycle. A script that reaches this (a
+// finaliser run by it can climb the call stack) only collects.
+int Collect(lua_State* L) {
+    if (lua_toboolean(L, 1) == 0) {
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        return 0;
+    }
+    lua_pushboolean(L, lua_gc(L, LUA_GCSTEP, 0));
+    return 1;
 }
 
-// LuaJIT's text of LUA_ERRMEM.
-constexpr char kNoMemory[] = "not enough memory";
 constexpr int kMostCollections = 2;
-constexpr int kMostRuns = 3;
-// What the program needs to go on after a script's error (a frame, a box drawn in the window),
-// with room to spare.
-constexpr std::size_t kHeadroomBytes = std::size_t{32} << 20;
 
-void (*memoryEnd)() = nullptr;
+constinit EngineMemory engineMemory;
 
-// Whether the process can still map kHeadroomBytes: the engine and the rest of the program take
-// their memory from the same address space.
-bool HasHeadroom() {
-    void* block =
-        ::mmap(nullptr, kHeadroomBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (block == MAP_FAILED)
-        return false;
-    ::munmap(block, kHeadroomBytes);
-    return true;
-}
-
-// After the engine ran out of memory: the failed work's garbage still fills it, and reporting the
-// error takes memory of its own. A finaliser's error stops a collection after its sweep, so the
-// memory is back by then; the error is reported, and the finalisers left are run by one more. A
-// collection that runs out of memory itself is not tried again: its error is the one being
-// reported.
+// After the engine ran out of memory: the failed work's garbage still fills it. A finaliser's
+// error stops a collection after its sweep, so the memory is back by then; the error is reported,
+// and the finalisers left are run by one more. Two at the most, as a finaliser can leave another
+// behind. A collection that runs out of memory itself is not tried again: its error is the one
+// being reported.
 void CollectAfterRunningOut(lua_State* L) {
     for (int i = 0; i < kMostCollections; ++i) {
         lua_pushvalue(L, kCollectSlot);
@@ -122,8 +107,40 @@ void CollectAfterRunningOut(lua_State* L) {
     }
 }
 
+// After a finaliser's error: the collector is in the middle of running the finalisers of its
+// cycle, which it found all at once. Each step of the cycle's end runs some of them, and each
+// error stops a step after taking its finaliser off the list; finalisers made meanwhile wait for
+// the next cycle. So the steps end with the list, each error reported, however many there were,
+// and whatever the finalisers make.
+void RunPendingFinalisers(lua_State* L) {
+    for (;;) {
+        lua_pushvalue(L, kCollectSlot);
+        lua_pushboolean(L, 1);
+        const int status = lua_pcall(L, 1, 1, 0);
+        if (status == LUA_ERRRUN) {
+            TakeError(L);
+            continue;
+        }
+        const bool ended = status != 0 || lua_toboolean(L, -1) != 0;
+        lua_pop(L, 1);
+        if (ended)
+            return;
+    }
+}
+
 // The task that RunProtected is about to run, until the task takes its data.
 constinit ProtectedTask* waitingTask = nullptr;
+
+// At the process's end. Closing the engine runs every finaliser: the program objects that only
+// scripts still held are released too. Units dropped on the way, and those released later by the
+// program's own globals, find the engine gone and leave it alone.
+void CloseEngine() {
+    lua_State* L = TheEngine().L;
+    if (L == nullptr)
+        return;
+    TheEngine().L = nullptr;
+    lua_close(L);
+}
 
 // Out of line, so that TheEngine(), called once per script call, is no more than the test of its
 // static's guard.
@@ -135,6 +152,8 @@ constinit ProtectedTask* waitingTask = nullptr;
         std::abort();
     }
     lua_State* L = e.L;
+    engineMemory.budget = EngineMemoryBudget();
+    CountEngineMemory(L, engineMemory);
     lua_atpanic(L, Panic);
     luaL_openlibs(L);
     lua_settop(L, 0);
@@ -165,7 +184,7 @@ constinit ProtectedTask* waitingTask = nullptr;
     lua_call(L, 3, 1);
     lua_pushvalue(L, -1);
     lua_pushcclosure(L, CallScript, 1);
-    lua_pushcfunction(L, CollectGarbage);
+    lua_pushcfunction(L, Collect);
     for (int slot = kFirstNameSlot; slot < kFirstNameSlot + kNameSlots; ++slot)
         lua_pushnil(L);
     for (int slot = kResultSlot; slot <= kKeptSlots; ++slot)
@@ -174,22 +193,11 @@ constinit ProtectedTask* waitingTask = nullptr;
     // A bridge call pushes at most three values at this level, and the engine never shrinks a
     // stack below twice LUA_MINSTACK, so the calls need not check it.
     lua_checkstack(L, LUA_MINSTACK);
-    std::atexit(CloseScriptEngine);
+    std::atexit(CloseEngine);
     return e;
 }
 
 } // namespace
-
-// Closing the engine runs every finaliser: the program objects that only scripts still held are
-// released too. Units dropped on the way, and those released later by the program's own globals,
-// find the engine gone and leave it alone.
-void CloseScriptEngine() {
-    lua_State* L = TheEngine().L;
-    if (L == nullptr)
-        return;
-    TheEngine().L = nullptr;
-    lua_close(L);
-}
 
 lua_State* OpenEngine() {
     return TheEngine().L;
@@ -213,26 +221,13 @@ void TakeError(lua_State* L) {
     PrintLine("LUA: " + TLuaClass::ErrMsg);
 }
 
+EngineMemory& TheEngineMemory() {
+    return engineMemory;
+}
+
 void ReportError(lua_State* L, int status) {
-    if (status == LUA_ERRMEM) {
-        const int error = lua_gettop(L);
-        bool reported = true;
-        try {
-            CollectAfterRunningOut(L);
-        } catch (const std::bad_alloc&) {
-            reported = false;
-            lua_settop(L, error);
-        }
-        // Where the scripts still hold the memory, no script may run again: the engine gives it
-        // back, and the program ends as it said it would.
-        if (memoryEnd != nullptr && (!reported || !HasHeadroom())) {
-            CloseScriptEngine();
-            TLuaClass::ErrMsg = kNoMemory;
-            PrintLine(std::string("LUA: ") + kNoMemory);
-            memoryEnd();
-            std::abort(); // the program's end returned: the bridge has no engine to go on with
-        }
-    }
+    if (status == LUA_ERRMEM)
+        CollectAfterRunningOut(L);
     TakeError(L);
 }
 
@@ -244,21 +239,32 @@ ProtectedTask& TakeTaskData(lua_State* L) {
     return *task;
 }
 
-bool RunProtected(lua_State* L, lua_CFunction task, ProtectedTask& data) {
-    for (int run = 1;; ++run) {
-        waitingTask = &data;
-        const int status = lua_cpcall(L, task, &data);
-        waitingTask = nullptr;
-        if (status == 0)
-            return true;
-        ReportError(L, status);
-        if (status != LUA_ERRRUN || data.final || run == kMostRuns)
-            return false;
-    }
+namespace {
+
+// The status of the task's run: the one its own failed call gave, where it raised that again.
+int RunTask(lua_State* L, lua_CFunction task, ProtectedTask& data) {
+    data.failure = 0;
+    waitingTask = &data;
+    const int status = lua_cpcall(L, task, &data);
+    waitingTask = nullptr;
+    if (status == 0)
+        return 0;
+    ReportError(L, data.failure != 0 ? data.failure : status);
+    return data.failure != 0 ? data.failure : status;
 }
 
-void SetScriptMemoryEnd(void (*end)()) {
-    memoryEnd = end;
+} // namespace
+
+bool RunProtected(lua_State* L, lua_CFunction task, ProtectedTask& data) {
+    const int status = RunTask(L, task, data);
+    if (status != LUA_ERRRUN)
+        return status == 0;
+    // A finaliser's error: the cycle's other finalisers are run first, so that none is left to
+    // meet the work or the scripts' next calls; then the work runs again with the collector held,
+    // where no finaliser can meet it, not even one that each run of finalisers makes anew.
+    RunPendingFinalisers(L);
+    const HeldCollector held(L);
+    return RunTask(L, task, data) == 0;
 }
 
 int ScriptStackDepth() {

@@ -8,6 +8,7 @@
 
 #include <lua.hpp>
 
+#include "platform/script/engine_memory.h"
 #include "platform/script/kept_text.h"
 
 // Stack slots that the bridge fills once and keeps: below them, nothing; above them, each call's
@@ -15,7 +16,7 @@
 constexpr int kErrorTextSlot = 1;  // the protected calls' message handler
 constexpr int kTrampolineSlot = 2; // a Lua function that makes a call: see engine.cpp
 constexpr int kCallSlot = 3;       // CallScript
-constexpr int kCollectSlot = 4;    // a full collection, made ahead for when memory has run out
+constexpr int kCollectSlot = 4;    // the collector's work, made ahead for when memory has run out
 constexpr int kFirstNameSlot = 5;  // the strings of recent names
 constexpr int kNameSlots = 4;
 constexpr int kResultSlot = kFirstNameSlot + kNameSlots; // the last text result, for its view
@@ -54,6 +55,8 @@ struct Engine {
 
 // The engine, made at the first use.
 Engine& TheEngine();
+// The count of the engine's memory and its budget, set when the engine is made.
+EngineMemory& TheEngineMemory();
 // Null once the engine is closed.
 lua_State* OpenEngine();
 
@@ -76,15 +79,17 @@ void OpenObjectTypes(Engine& engine);
 // read without the engine making a string, which could run a finaliser outside protected mode.
 void TakeError(lua_State* L);
 // TakeError for the error of a protected call that ended with status; ErrMsg is the error's text
-// in the end. When the engine ran out of memory, a full collection comes first (at most two, as a
-// finaliser's error stops one, and a finaliser can leave another behind, without end). Should the
-// scripts still hold the memory then, and the program has said how it ends for that
-// (SetScriptMemoryEnd), the engine is closed and the program ended.
+// in the end. When the engine ran out of memory (its budget spent), a full collection comes first
+// (at most two, as a finaliser's error stops one, and a finaliser can leave another behind,
+// without end); what the scripts still hold after it makes later allocations fail the same way.
 void ReportError(lua_State* L, int status);
 
 // The data of a task for RunProtected, which a task derives its own from.
 struct ProtectedTask {
-    bool final = false; // set by a task whose own error is not to be met by running it again
+    // The status of a protected call of the engine's inside the task whose error the task raised
+    // again: the task's failure is of that kind (a compile's syntax error, or its running out of
+    // memory), not a finaliser's.
+    int failure = 0;
 };
 
 // The data of the task that RunProtected is running, which the task takes once, at its start. A
@@ -97,11 +102,30 @@ template <typename Task> Task& TaskData(lua_State* L) {
 }
 
 // Runs task in protected mode, with its data (TaskData) at index 1. Any allocation may run a
-// finaliser, whose error the engine passes on from there: it is reported like any run-time error
-// and the task runs again from its start, up to three times in all, since a finaliser can leave
-// another behind. False, the error reported, when the task failed of its own, failed each time,
-// or the engine has no memory left.
+// finaliser, whose error the engine passes on from there: it is reported like any run-time error,
+// the finalisers left in the collector's cycle are run (each error reported), and the task runs
+// once more from its start with the collector held, so that no finaliser meets it again. False,
+// the error reported, when the task failed of its own or the engine's memory is spent.
 bool RunProtected(lua_State* L, lua_CFunction task, ProtectedTask& data);
+
+// Holds the collector while it lives, where no script had stopped it: meanwhile no finaliser runs.
+class HeldCollector {
+  public:
+    explicit HeldCollector(lua_State* L) : L_(L), running_(lua_gc(L, LUA_GCISRUNNING, 0) != 0) {
+        if (running_)
+            lua_gc(L, LUA_GCSTOP, 0);
+    }
+    ~HeldCollector() {
+        if (running_)
+            lua_gc(L_, LUA_GCRESTART, 0);
+    }
+    HeldCollector(const HeldCollector&) = delete;
+    HeldCollector& operator=(const HeldCollector&) = delete;
+
+  private:
+    lua_State* L_;
+    bool running_;
+};
 
 // Checks in debug builds that a bridge call leaves the engine stack as it found it.
 #ifdef NDEBUG

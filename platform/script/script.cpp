@@ -106,10 +106,16 @@ struct CompileTask : ProtectedTask {
 
 int CompileText(lua_State* L) {
     auto& task = TaskData<CompileTask>(L);
-    const int status = luaL_loadbuffer(L, task.text->data(), task.text->size(), task.chunkName);
+    int status = 0;
+    {
+        // The engine's load makes a step of the collector after its own protected compile, outside
+        // it: a finaliser's error there would take the place of one that the compile met, which
+        // would be lost. Compiling runs no finaliser.
+        const HeldCollector held(L);
+        status = luaL_loadbuffer(L, task.text->data(), task.text->size(), task.chunkName);
+    }
     if (status != 0) {
-        // A finaliser's error, met while the text was compiled, leaves it to be compiled again.
-        task.final = status != LUA_ERRRUN;
+        task.failure = status;
         return lua_error(L);
     }
     task.ref = luaL_ref(L, LUA_REGISTRYINDEX);

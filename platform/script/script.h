@@ -43,9 +43,11 @@ class TLuaObject {
   public:
     // Compiles the class's text if needed and runs its top level once in a new environment that
     // holds "self" (the environment) and "super" (super's environment, or an empty table for a
-    // null super). Null when the text does not compile. A run-time error of the top level sets
-    // ErrMsg and still gives the instance. A finaliser's error met on the way is reported as a
-    // run-time error, and the work goes on.
+    // null super). Null (ErrMsg set) when the text does not compile or the engine's memory runs
+    // out before the top level runs. A run-time error of the top level sets ErrMsg and still
+    // gives the instance. A finaliser's error met while compiling or making the environment is
+    // reported as a run-time error, and that work is done all the same; one met by the top level
+    // is the top level's error.
     static std::shared_ptr<TLuaObject> Create(const std::shared_ptr<TLuaClass>& cls,
                                               const TLuaObject* super);
     ~TLuaObject();
@@ -75,20 +77,11 @@ class TLuaObject {
 
 // Binds name in the shared globals to the object: a full userdata holding a strong reference,
 // so the object outlives its other owners while a script can still reach it. Its metatable is
-// hidden from getmetatable.
+// hidden from getmetatable. A finaliser's error met on the way is reported, and the work done
+// all the same, here and in ScriptGlobalObject.
 void SetScriptGlobal(std::shared_ptr<void> object, std::string_view name);
 // The object that the global name holds through SetScriptGlobal; null when it holds none.
 std::shared_ptr<void> ScriptGlobalObject(std::string_view name);
 
 // The engine stack's depth between calls: every bridge call leaves it as it found it.
 int ScriptStackDepth();
-
-// How the program ends when a script has run the engine out of memory and still holds it, so that
-// no script can run again: the bridge closes the engine, sets ErrMsg and writes its console line,
-// then calls end, which must not return. Without it such an error is reported as any other.
-void SetScriptMemoryEnd(void (*end)());
-
-// Closes the engine ahead of the process's end, which otherwise does it: every finaliser runs and
-// the engine's memory is given back. For the program's last steps, as no script can run after it;
-// bridge objects dropped later leave the closed engine alone.
-void CloseScriptEngine();

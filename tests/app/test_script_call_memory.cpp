@@ -1,7 +1,8 @@
-// A script that runs the engine out of memory, at its load, in "init" and in "process": where the
-// memory comes back the program goes on as after any error of that step; where the script still
-// holds it the engine is closed to give it back, the box shows, and the program ends with exit
-// code 0. A finaliser met on the way cannot keep the collection going.
+// A script that runs the engine out of memory, at its load, in "init" and in "process", in a
+// process whose address space is limited: the engine's budget leaves the rest of the program its
+// memory, so the program goes on as after any error of that step, whether the memory comes back
+// or the script keeps it, and later allocations of the engine fail the same way. A finaliser met
+// on the way cannot keep the collection going.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "app/script_loader.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/fixtures/memory_limit.h"
+#include "platform/script/engine.h"
 #include "platform/script/script.h"
 #include "test_script_loader_support.h"
 
@@ -42,7 +44,7 @@ std::shared_ptr<tLuaFilter> Filter(const std::string& text) {
 
 // The boxes' texts go to standard error, where the death test reads them, each after the memory
 // that laying a box out takes: here 64 MB, far more than any real box, so that a box fails as
-// surely as a real one would where the engine holds all but a little of the memory.
+// surely as a real one would where the engine held all but a little of the memory.
 void ShowBoxesNeedingMemory() {
     SetDialogHandler([](DialogKind, std::string_view text) {
         std::vector<char> layout(64 << 20);
@@ -65,9 +67,12 @@ constexpr const char* kFillGarbage = "local t = {} for i = 1, math.huge do t[i] 
 // Lists of small tables kept in a global, so that the engine fails only once next to nothing is
 // left.
 constexpr const char* kFillKept = "while true do kept = {kept, 1} end";
-// The box of an error that ends the program, after the engine is closed.
-constexpr const char* kEndsAfterClosing =
-    "closed\nLUA: not enough memory\nBOX\\[not enough memory\\] 67108864\n$";
+// The process starts under a limit of 256 MB more than it uses: the engine's budget is the half
+// of that, as at the start of a program under such a limit.
+void StartUnderALimit() {
+    LimitMemory(256);
+    TheEngineMemory().budget = EngineMemoryBudget();
+}
 
 } // namespace
 
@@ -77,13 +82,12 @@ TEST(ScriptCallMemoryTest, ProcessOutOfMemoryShowsTheBoxAndEndsTheProgram) {
         std::string script;
         std::string stderrText;
     } cases[] = {
-        // The garbage of the failed call is collected: the box shows, then the engine closes at
-        // the program's end.
+        // Whether the failed call's garbage is collected or the script keeps what it took, the box
+        // shows, then the engine closes at the program's end.
         {"garbage", std::string("function process(x) ") + kFillGarbage + " end",
          "^LUA: not enough memory\nBOX\\[not enough memory\\] 67108864\nclosed\n$"},
-        // The script keeps what it took: the engine is closed before the box.
         {"kept", std::string("function process(x) ") + kFillKept + " end",
-         std::string("^") + kEndsAfterClosing},
+         "^LUA: not enough memory\nBOX\\[not enough memory\\] 67108864\nclosed\n$"},
         // A finaliser that leaves another behind and raises an error: two collections, each
         // error on the console, and the box.
         {"finaliser",
@@ -101,9 +105,8 @@ TEST(ScriptCallMemoryTest, ProcessOutOfMemoryShowsTheBoxAndEndsTheProgram) {
         const auto run = [&] {
             const auto unit = Filter(c.script);
             ShowBoxesNeedingMemory();
-            SetScriptMemoryEnd(EndForScriptMemory);
             ConsoleToStandardError();
-            LimitMemory(256);
+            StartUnderALimit();
             unit->Process(0.5f);
         };
         EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), c.stderrText);
@@ -112,21 +115,31 @@ TEST(ScriptCallMemoryTest, ProcessOutOfMemoryShowsTheBoxAndEndsTheProgram) {
 
 using ScriptLoadMemoryTest = ScriptFolderTest;
 
-// At the load, the top level and "init" run: an error of either still lists the script.
-TEST_F(ScriptLoadMemoryTest, TheLoadGoesOnWhereTheMemoryComesBackAndEndsWhereItIsKept) {
+// At the load, the top level and "init" run: an error of either still lists the script. What the
+// script keeps stays spent: the next script cannot be compiled, which its box says, while after
+// garbage the next script loads.
+TEST_F(ScriptLoadMemoryTest, TheLoadGoesOnAndWhatTheScriptKeepsStaysSpent) {
+    const std::string nextLoads = "WENT ON Greedy, Next\nclosed\n$";
+    // The script's own step fails, and so may the next steps of its load and of the next
+    // script's before its compile (the global that names the unit).
+    const std::string nextRefused =
+        "(LUA: not enough memory\n)+###\nLUA: not enough memory\n"
+        "BOX\\[Error loading file: .*next.lua\nnot enough memory\\] 67108864\n"
+        "WENT ON Greedy\nclosed\n$";
     const struct {
         const char* what;
         std::string script;
         std::string stderrText;
     } cases[] = {
-        {"top level, garbage", kFillGarbage,
-         "^###\nLUA: not enough memory\nWENT ON Greedy\nclosed\n$"},
-        {"top level, kept", kFillKept, std::string("^###\n") + kEndsAfterClosing},
+        {"top level, garbage", kFillGarbage, "^###\nLUA: not enough memory\n###\n" + nextLoads},
+        {"top level, kept", kFillKept, "^###\n" + nextRefused},
         {"init, garbage", std::string("function init() ") + kFillGarbage + " end",
-         "^###\nLUA: not enough memory\nWENT ON Greedy\nclosed\n$"},
+         "^###\nLUA: not enough memory\n###\n" + nextLoads},
         {"init, kept", std::string("function init() ") + kFillKept + " end",
-         std::string("^###\n") + kEndsAfterClosing},
+         "^###\n" + nextRefused},
     };
+    const std::string next =
+        WriteFilter("next.lua", "--filtername=Next\nfunction process(x) return x end\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path =
@@ -134,11 +147,14 @@ TEST_F(ScriptLoadMemoryTest, TheLoadGoesOnWhereTheMemoryComesBackAndEndsWhereItI
                                           c.script + "\nfunction process(x) return x end\n");
         const auto run = [&] {
             ShowBoxesNeedingMemory();
-            SetScriptMemoryEnd(EndForScriptMemory);
             ConsoleToStandardError();
-            LimitMemory(256);
+            StartUnderALimit();
             LoadLuaFilter(path, -1);
-            std::fprintf(stderr, "WENT ON %s\n", Keys(FilterMap).at(0).c_str());
+            LoadLuaFilter(next, -1);
+            std::string listed;
+            for (const std::string& name : Keys(FilterMap))
+                listed += (listed.empty() ? "" : ", ") + name;
+            std::fprintf(stderr, "WENT ON %s\n", listed.c_str());
             std::exit(0);
         };
         EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), c.stderrText);

@@ -3,6 +3,7 @@
 // middle of the bridge's own work.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -374,6 +375,81 @@ TEST_F(FinaliserErrorTest, IsReportedAndTheBridgesOwnWorkDoneAllTheSame) {
     EXPECT_EQ(ScriptGlobalObject("luaOsc1"), published);
 }
 
+// Finalisers that each raise an error once, all found by one cycle of the collector: the first
+// error meets the bridge's work, and the others would meet each run of it again. Every error is
+// reported, each once, and the work is done.
+TEST_F(ScriptFaultTest, ManyPendingFinaliserErrorsAreEachReportedAndTheBridgesOwnWorkDone) {
+    // leave(n) makes n proxies, each with a finaliser that fails with its number, on a
+    // coroutine's stack (see FinaliserErrorTest); then, after a full collection with the settings
+    // that make every allocation run a whole cycle, drops them all at once.
+    const auto leaver = Make(R"(
+        function leave(n)
+            coroutine.wrap(function()
+                held = {}
+                for i = 1, n do
+                    local p = newproxy(true)
+                    getmetatable(p).__gc = function() error('fin ' .. i, 0) end
+                    held[i] = p
+                end
+            end)()
+            collectgarbage('setpause', 0); collectgarbage('setstepmul', 1e6)
+            collectgarbage()
+            held = nil
+        end
+        function restore()
+            collectgarbage('setpause', 200); collectgarbage('setstepmul', 200)
+            collectgarbage()
+        end)",
+                             "leave.lua");
+    ASSERT_NE(leaver, nullptr);
+    const auto compiled = TLuaClass::Create("function probe() return 'ran' end", "compiled.lua");
+    ASSERT_NE(TLuaObject::Create(compiled, nullptr), nullptr);
+    auto published = std::make_shared<int>(1);
+    const struct {
+        const char* what;
+        std::function<bool()> work;
+    } works[] = {
+        {"compile", [] { return Make("function probe() return 'ran' end") != nullptr; }},
+        {"instance",
+         [&] {
+             const auto made = TLuaObject::Create(compiled, nullptr);
+             return made != nullptr && made->Invoke("probe", {}) == "ran";
+         }},
+        {"publish",
+         [&] {
+             SetScriptGlobal(published, "pendingOsc");
+             return true;
+         }},
+        {"find", [&] { return ScriptGlobalObject("pendingOsc") == published; }},
+    };
+    const std::vector<std::string_view> none;
+    for (const int count : {5, 50, 5000}) {
+        for (const auto& w : works) {
+            SCOPED_TRACE(std::string(w.what) + ", " + std::to_string(count));
+            const std::string n = std::to_string(count);
+            const std::vector<std::string_view> args = {n};
+            leaver->Invoke("leave", args);
+            ::testing::internal::CaptureStdout();
+            const bool done = w.work();
+            const std::string console = ::testing::internal::GetCapturedStdout();
+            leaver->Invoke("restore", none);
+            EXPECT_TRUE(done);
+            std::vector<std::string> lines;
+            for (std::size_t start = 0, end; start < console.size(); start = end + 1) {
+                end = console.find('\n', start);
+                lines.push_back(console.substr(start, end - start));
+            }
+            std::vector<std::string> expected;
+            for (int i = 1; i <= count; ++i)
+                expected.push_back("LUA: fin " + std::to_string(i));
+            std::sort(lines.begin(), lines.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(lines, expected);
+        }
+    }
+    EXPECT_EQ(ScriptGlobalObject("pendingOsc"), published);
+}
+
 namespace {
 
 // arm() makes a finaliser that calls the script's global fin and comes back each time it runs, for
@@ -448,53 +524,58 @@ TEST_F(ScriptFaultTest, TheBridgesOwnFunctionsReachedByAFinaliserCannotBeRunAgai
     const std::optional<std::string> lines = grabber->Invoke("check", none);
     ASSERT_TRUE(lines.has_value());
     // CallScript, met by the call of "disarm", a name not called before: inside the call of
-    // "check" it calls that name in the table it is given. Then the functions of compiling,
-    // making the environment, publishing and finding, five refusals each.
+    // "check" it calls that name in the table it is given. Then the functions of making the
+    // environment, publishing and finding, five refusals each (compiling runs no finaliser).
     std::string expected = "false bad argument #1 to '?' (table expected, got no value)\n"
                            "false bad argument #1 to '?' (table expected, got number)\n"
                            "false bad argument #1 to '?' (table expected, got userdata)\n"
                            "false bad argument #1 to '?' (table expected, got userdata)";
-    for (int i = 0; i < 4 * 5; ++i)
+    for (int i = 0; i < 3 * 5; ++i)
         expected += "\nfalse the bridge's task is run outside its own work";
     EXPECT_EQ(*lines, expected + "\ntrue nil");
     EXPECT_EQ(TLuaClass::ErrMsg, "");
 }
 
-// A finaliser that comes back and raises an error: every run of the bridge's own work meets it. The
-// work is given up after its third run, each error reported.
-TEST_F(ScriptFaultTest, AFinaliserThatComesBackEveryTimeEndsTheBridgesWorkAfterThreeRuns) {
+// A finaliser that comes back and raises an error: every cycle of the collector runs it anew, and
+// so every run of the bridge's own work would meet it. Its error is reported, and the work done.
+TEST_F(ScriptFaultTest, AFinaliserThatComesBackEveryTimeIsReportedAndTheBridgesWorkDone) {
     const auto collector = Make(std::string(kComingBack) + "function fin() error('again', 0) end");
     ASSERT_NE(collector, nullptr);
-    const auto compiled = TLuaClass::Create("x = 1", "compiled.lua");
+    const auto compiled = TLuaClass::Create("function probe() return 'ran' end", "compiled.lua");
     ASSERT_NE(TLuaObject::Create(compiled, nullptr), nullptr);
     const std::vector<std::string_view> none;
     // Called once unarmed, the name's string is kept: its call makes no string that would meet
     // the finaliser before it disarms it.
     collector->Invoke("disarm", none);
     auto published = std::make_shared<int>(1);
+    // The instance's top level meets the finaliser again, as any script would: its error.
     const struct {
         const char* what;
-        std::function<bool()> failed;
+        std::function<bool()> done;
+        const char* console;
     } cases[] = {
-        {"compile", [] { return Make("y = 2") == nullptr; }},
-        {"instance", [&] { return TLuaObject::Create(compiled, nullptr) == nullptr; }},
+        {"compile", [] { return Make("y = 2") != nullptr; }, "LUA: again\n"},
+        {"instance", [&] { return TLuaObject::Create(compiled, nullptr) != nullptr; },
+         "LUA: again\nLUA: again\n"},
         {"publish",
          [&] {
-             SetScriptGlobal(published, "never_published");
+             SetScriptGlobal(published, "comes_back_published");
              return true;
-         }},
+         },
+         "LUA: again\n"},
+        {"find", [&] { return ScriptGlobalObject("comes_back_published") == published; },
+         "LUA: again\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         collector->Invoke("arm", none);
         ::testing::internal::CaptureStdout();
-        const bool failed = c.failed();
+        const bool done = c.done();
         const std::string console = ::testing::internal::GetCapturedStdout();
         collector->Invoke("disarm", none);
-        EXPECT_TRUE(failed);
-        EXPECT_EQ(console, "LUA: again\nLUA: again\nLUA: again\n");
+        EXPECT_TRUE(done);
+        EXPECT_EQ(console, c.console);
         EXPECT_EQ(TLuaClass::ErrMsg, "again");
     }
-    // Not published: the finaliser failed every run of it.
-    EXPECT_EQ(ScriptGlobalObject("never_published"), nullptr);
+    EXPECT_EQ(ScriptGlobalObject("comes_back_published"), published);
 }
