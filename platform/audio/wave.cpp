@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -19,12 +20,34 @@
 
 namespace {
 
-// The 16-bit values of the whole stream, interleaved; false at a decoding error. Throws
+// The most 16-bit values a sound may decode to.
+constexpr std::uint64_t kMaxSamples = kMaxDecodedBytes / sizeof(short);
+
+// A reported length times the channels can pass 64 bits: frames are 63 bits, channels 8.
+std::string TooLarge(unsigned __int128 samples) {
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(samples % 10)));
+        samples /= 10;
+    } while (samples != 0);
+    return ": too large (" + digits + " samples)";
+}
+
+// The 16-bit values of the whole stream, interleaved; what the warning adds at a decoding error
+// ("" when the decoder gives no reason) or for a stream of more than kMaxSamples values. Throws
 // std::bad_alloc when they need more memory than there is.
-bool DecodeValues(OggVorbis_File& vf, int channels, std::vector<short>& data) {
+std::optional<std::string> DecodeValues(OggVorbis_File& vf, int channels,
+                                        std::vector<short>& data) {
+    // The length the stream reports is refused before any room is made for it; a stream that
+    // decodes to more than it reports is stopped at the limit all the same.
     const ogg_int64_t frames = ov_pcm_total(&vf, -1);
-    if (frames > 0)
-        data.reserve(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
+    if (frames > 0) {
+        const auto perFrame = static_cast<std::uint64_t>(channels);
+        const auto reported = static_cast<std::uint64_t>(frames);
+        if (reported > kMaxSamples / perFrame)
+            return TooLarge(static_cast<unsigned __int128>(reported) * perFrame);
+        data.reserve(static_cast<std::size_t>(reported * perFrame));
+    }
     constexpr int bigEndian = std::endian::native == std::endian::big ? 1 : 0;
     short chunk[4096];
     int section = 0;
@@ -32,12 +55,15 @@ bool DecodeValues(OggVorbis_File& vf, int channels, std::vector<short>& data) {
         const long bytes =
             ov_read(&vf, reinterpret_cast<char*>(chunk), sizeof chunk, bigEndian, 2, 1, &section);
         if (bytes == 0)
-            return true;
+            return std::nullopt;
         if (bytes == OV_HOLE) // a gap in the data; decoding goes on after it
             continue;
         if (bytes < 0)
-            return false;
-        data.insert(data.end(), chunk, chunk + bytes / static_cast<long>(sizeof(short)));
+            return "";
+        const auto values = static_cast<std::size_t>(bytes) / sizeof(short);
+        if (data.size() + values > kMaxSamples)
+            return TooLarge(data.size() + values);
+        data.insert(data.end(), chunk, chunk + values);
     }
 }
 
@@ -53,8 +79,7 @@ Wave DecodeOgg(std::FILE* file, const std::string& path) {
     auto data = std::make_shared<std::vector<short>>();
     std::optional<std::string> failure; // what the warning adds; empty: decoded
     try {
-        if (!DecodeValues(vf, info->channels, *data))
-            failure = "";
+        failure = DecodeValues(vf, info->channels, *data);
     } catch (const std::bad_alloc&) {
         failure = ": not enough memory";
     }
@@ -77,7 +102,7 @@ Wave DecodeOgg(std::FILE* file, const std::string& path) {
 
 Wave LoadWave(const char* path) {
     const std::string name = NormalisePath(path);
-    const FileStream file = OpenRegularFile(name);
+    const OpenedFile file = OpenRegularFile(name);
     if (!file) {
         PrintLine("WARNING: AUDIO: Failed to open file \"" + name + "\"");
         return {};
@@ -86,7 +111,7 @@ Wave LoadWave(const char* path) {
         PrintLine("WARNING: AUDIO: File format not supported \"" + name + "\"");
         return {};
     }
-    return DecodeOgg(file.get(), name);
+    return DecodeOgg(file.stream.get(), name);
 }
 
 std::vector<float> GetWaveData(const Wave& wave) {

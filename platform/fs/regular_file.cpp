@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -28,27 +29,27 @@ const char* KindName(mode_t mode) {
     return "unknown kind";
 }
 
-FileStream Refuse(FileRefusal* refusal, bool notRegular, int error, std::string reason) {
+OpenedFile Refuse(FileRefusal* refusal, bool notRegular, int error, std::string reason) {
     if (refusal != nullptr)
         *refusal = {notRegular, error, std::move(reason)};
-    return nullptr;
+    return {};
 }
 
-FileStream RefuseKind(FileRefusal* refusal, mode_t mode) {
+OpenedFile RefuseKind(FileRefusal* refusal, mode_t mode) {
     return Refuse(refusal, true, 0, std::string("not a regular file (") + KindName(mode) + ")");
 }
 
-FileStream RefuseErrno(FileRefusal* refusal, int error) {
+OpenedFile RefuseErrno(FileRefusal* refusal, int error) {
     return Refuse(refusal, false, error, std::strerror(error));
 }
 
-FileStream RefuseSize(FileRefusal* refusal, std::uint64_t bytes) {
+OpenedFile RefuseSize(FileRefusal* refusal, std::uint64_t bytes) {
     return Refuse(refusal, false, 0, "too large (" + std::to_string(bytes) + " bytes)");
 }
 
 } // namespace
 
-FileStream OpenRegularFile(std::string_view path, FileRefusal* refusal) {
+OpenedFile OpenRegularFile(std::string_view path, FileRefusal* refusal) {
     const std::string name = NormalisePath(path);
     // A device is refused before it is opened at all: opening some has effects of its own.
     struct stat before;
@@ -87,52 +88,43 @@ FileStream OpenRegularFile(std::string_view path, FileRefusal* refusal) {
         ::close(fd);
         return RefuseErrno(refusal, error);
     }
-    return FileStream(file);
+    return {FileStream(file), static_cast<std::uint64_t>(opened.st_size)};
 }
 
-std::optional<std::uint64_t> OpenedFileSize(std::FILE* file, FileRefusal* refusal) {
-    struct stat now;
-    if (::fstat(fileno(file), &now) != 0) {
-        RefuseErrno(refusal, errno);
+std::optional<std::string> ReadOpenedFile(const OpenedFile& file, FileRefusal* refusal) {
+    std::string bytes;
+    try {
+        // The size checked at the open is only a hint: the file may have changed since.
+        bytes.reserve(file.bytes);
+        char buf[65536];
+        std::size_t got;
+        while ((got = std::fread(buf, 1, sizeof buf, file.stream.get())) > 0) {
+            // The file has grown since it was opened: nothing beyond the limit is kept, and the
+            // reason gives the size it has grown to, or what was read were it cut back since.
+            if (bytes.size() + got > kMaxRegularFileBytes) {
+                std::uint64_t grown = bytes.size() + got;
+                struct stat now;
+                if (::fstat(fileno(file.stream.get()), &now) == 0)
+                    grown = std::max(grown, static_cast<std::uint64_t>(now.st_size));
+                RefuseSize(refusal, grown);
+                return std::nullopt;
+            }
+            bytes.append(buf, got);
+        }
+    } catch (const std::bad_alloc&) {
+        Refuse(refusal, false, 0, "not enough memory for " + std::to_string(file.bytes) + " bytes");
         return std::nullopt;
     }
-    const auto bytes = static_cast<std::uint64_t>(now.st_size);
-    if (bytes > kMaxRegularFileBytes) {
-        RefuseSize(refusal, bytes);
+    if (std::ferror(file.stream.get()) != 0) {
+        RefuseErrno(refusal, errno);
         return std::nullopt;
     }
     return bytes;
 }
 
 std::optional<std::string> ReadRegularFile(std::string_view path, FileRefusal* refusal) {
-    const FileStream file = OpenRegularFile(path, refusal);
+    const OpenedFile file = OpenRegularFile(path, refusal);
     if (!file)
         return std::nullopt;
-    const std::optional<std::uint64_t> size = OpenedFileSize(file.get(), refusal);
-    if (!size)
-        return std::nullopt;
-    std::string bytes;
-    try {
-        bytes.reserve(*size);
-        char buf[65536];
-        std::size_t got;
-        while ((got = std::fread(buf, 1, sizeof buf, file.get())) > 0) {
-            // The file has grown since it was opened: nothing beyond the limit is kept, and the
-            // reason gives the size it has grown to (or what was read, were it cut back since).
-            if (bytes.size() + got > kMaxRegularFileBytes) {
-                if (OpenedFileSize(file.get(), refusal))
-                    RefuseSize(refusal, bytes.size() + got);
-                return std::nullopt;
-            }
-            bytes.append(buf, got);
-        }
-    } catch (const std::bad_alloc&) {
-        Refuse(refusal, false, 0, "not enough memory for " + std::to_string(*size) + " bytes");
-        return std::nullopt;
-    }
-    if (std::ferror(file.get()) != 0) {
-        RefuseErrno(refusal, errno);
-        return std::nullopt;
-    }
-    return bytes;
+    return ReadOpenedFile(file, refusal);
 }

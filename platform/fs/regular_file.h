@@ -14,6 +14,9 @@
 // The largest data file read: 256 MiB. Scripts, skin, font and music loop are each far smaller,
 // and a file beyond it would fill the memory or hold start-up up for as long as it is read.
 constexpr std::uint64_t kMaxRegularFileBytes = std::uint64_t{256} << 20;
+// The most memory what is decoded from one data file may take (an image's pixels, a sound's
+// samples): as much as the largest file, so that a small file cannot fill the memory either.
+constexpr std::uint64_t kMaxDecodedBytes = kMaxRegularFileBytes;
 
 // Why a file did not open.
 struct FileRefusal {
@@ -29,16 +32,22 @@ struct FileCloser {
 };
 using FileStream = std::unique_ptr<std::FILE, FileCloser>;
 
+// A regular file open for reading, and its size as it was checked when it was opened.
+struct OpenedFile {
+    FileStream stream; // null: refused
+    std::uint64_t bytes = 0;
+    explicit operator bool() const { return stream != nullptr; }
+};
+
 // The regular file at path ("\" or "/" separated), open for reading from its start, in blocking
-// mode as any file; null when there is none to read or it is larger than kMaxRegularFileBytes,
-// with why in *refusal.
-FileStream OpenRegularFile(std::string_view path, FileRefusal* refusal = nullptr);
+// mode as any file; no stream when there is none to read or it is larger than
+// kMaxRegularFileBytes, with why in *refusal.
+OpenedFile OpenRegularFile(std::string_view path, FileRefusal* refusal = nullptr);
 
-// The size of a file OpenRegularFile opened, as it is now: empty, with why in *refusal, when the
-// file has grown beyond kMaxRegularFileBytes since it was opened.
-std::optional<std::uint64_t> OpenedFileSize(std::FILE* file, FileRefusal* refusal = nullptr);
+// What is left to read of a file OpenRegularFile opened; empty when a read fails, the file grows
+// beyond kMaxRegularFileBytes while it is read or there is not enough memory to hold it.
+std::optional<std::string> ReadOpenedFile(const OpenedFile& file, FileRefusal* refusal = nullptr);
 
-// The whole content of the regular file at path; empty when OpenRegularFile refuses it, a read
-// fails, the file grows beyond kMaxRegularFileBytes while it is read or there is not enough
-// memory to hold it.
+// The whole content of the regular file at path; empty when OpenRegularFile refuses it or
+// ReadOpenedFile cannot read it.
 std::optional<std::string> ReadRegularFile(std::string_view path, FileRefusal* refusal = nullptr);

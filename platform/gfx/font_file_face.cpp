@@ -41,18 +41,16 @@ std::unique_ptr<FontFileFace> FontFileFace::Open(FT_Library library, const std::
                                                  std::string& reason) {
     FileRefusal refusal;
     std::unique_ptr<FontFileFace> opened(new FontFileFace);
-    opened->file_ = OpenRegularFile(path, &refusal);
-    std::optional<std::uint64_t> size;
-    if (opened->file_)
-        size = OpenedFileSize(opened->file_.get(), &refusal);
-    if (!size) {
+    OpenedFile file = OpenRegularFile(path, &refusal);
+    if (!file) {
         // FreeType's own words for a file that is not there, as when FreeType opened the path.
         reason = refusal.error == ENOENT ? FreeTypeErrorText(FT_Err_Cannot_Open_Resource)
                                          : refusal.reason;
         return nullptr;
     }
+    opened->file_ = std::move(file.stream);
     FT_StreamRec& stream = opened->stream_;
-    stream.size = static_cast<unsigned long>(*size);
+    stream.size = static_cast<unsigned long>(file.bytes);
     stream.descriptor.value = fileno(opened->file_.get());
     stream.read = ReadAt;
     FT_Open_Args args{};

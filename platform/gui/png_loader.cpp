@@ -10,8 +10,12 @@
 #include "platform/fs/regular_file.h"
 
 namespace {
-// A skin's pictures are small; this bounds what a broken file can make us allocate.
-constexpr std::uint64_t kMaxPixels = 16384ull * 16384ull;
+// The decoded pixels are held as 32-bit values.
+constexpr std::uint64_t kMaxPixels = kMaxDecodedBytes / sizeof(std::uint32_t);
+
+std::string Size(const png_image& image) {
+    return std::to_string(image.width) + "×" + std::to_string(image.height) + " pixels";
+}
 
 // The pixels of an image whose header has been read; empty when its data cannot be decoded.
 std::optional<DecodedPng> Finish(png_image& image) {
@@ -35,39 +39,36 @@ std::optional<DecodedPng> Finish(png_image& image) {
 
 } // namespace
 
-bool FileOpens(const std::string& path) {
-    return OpenRegularFile(path) != nullptr;
-}
-
-std::optional<DecodedPng> LoadPng(const std::string& path, std::string& error) {
+std::optional<DecodedPng> LoadPng(const std::string& path, std::string& error, bool* refused) {
+    bool refusedFile = false;
+    std::optional<DecodedPng> result;
     FileRefusal refusal;
-    const FileStream stream = OpenRegularFile(path, &refusal);
+    const OpenedFile stream = OpenRegularFile(path, &refusal);
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
     if (!stream) {
         // "is not a regular file (named pipe)", "is too large (N bytes)", or the system's reason.
         error = refusal.error == 0 ? "is " + refusal.reason
                                    : "cannot be opened (" + refusal.reason + ")";
-        return std::nullopt;
-    }
-    std::FILE* file = stream.get();
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    std::optional<DecodedPng> result;
-    if (png_image_begin_read_from_stdio(&image, file) == 0) {
+        refusedFile = true;
+    } else if (png_image_begin_read_from_stdio(&image, stream.stream.get()) == 0) {
         error = std::string("is no PNG image (") + image.message + ")";
     } else if (static_cast<std::uint64_t>(image.width) * image.height > kMaxPixels) {
-        error = "is too large (" + std::to_string(image.width) + " x " +
-                std::to_string(image.height) + " pixels)";
+        // Refused by the header alone, before any room is made for the pixels.
+        error = "is too large (" + Size(image) + ")";
+        refusedFile = true;
     } else {
         try {
             result = Finish(image);
             if (!result)
                 error = std::string("is no PNG image (") + image.message + ")";
         } catch (const std::bad_alloc&) {
-            error = "cannot be decoded (not enough memory for " + std::to_string(image.width) +
-                    " x " + std::to_string(image.height) + " pixels)";
+            error = "cannot be decoded (not enough memory for " + Size(image) + ")";
         }
     }
     png_image_free(&image);
+    if (refused != nullptr)
+        *refused = refusedFile;
     return result;
 }

@@ -11,9 +11,9 @@ struct DecodedPng {
     bool hasAlpha = false; // an alpha channel or a transparency chunk
 };
 
-// Empty when the path holds no regular file that opens, or the file is no PNG; error then says
-// why.
-std::optional<DecodedPng> LoadPng(const std::string& path, std::string& error);
-
-// True when the path holds a regular file that can be opened for reading.
-bool FileOpens(const std::string& path);
+// Empty when the path holds no regular file that opens, the file is no PNG, its pixels would take
+// more than kMaxDecodedBytes (platform/fs/regular_file.h) or there is not enough memory for them;
+// error then says why. *refused, when given, tells a file refused for what it is (none that
+// opens, too large in bytes or in pixels) from one that fails as it is decoded.
+std::optional<DecodedPng> LoadPng(const std::string& path, std::string& error,
+                                  bool* refused = nullptr);

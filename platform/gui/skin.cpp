@@ -37,6 +37,11 @@ std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
+// An optional image that is refused for what it is (none that opens, or too large) counts as
+// absent and leaves what it would replace as it was; one that fails as it is decoded fails the
+// skin, as a needed image does.
+enum Presence { kNeeded, kOptional };
+
 class SkinReader {
   public:
     SkinReader(std::string_view folder, std::string& error)
@@ -44,7 +49,7 @@ class SkinReader {
 
     bool ReadMetrics() {
         metricsPath_ = graphics_ + "dimensions.txt";
-        return ReadLines(metricsPath_, lines_);
+        return ReadText(metricsPath_, metrics_);
     }
 
     // The part's line cut into pieces, and its image loaded into them.
@@ -59,19 +64,25 @@ class SkinReader {
         }
         into.over = into.normal;
         into.down = into.normal;
-        return OptionalNineImage(part, std::string(stem) + "over.png", into.over) &&
-               OptionalNineImage(part, std::string(stem) + "down.png", into.down);
+        return NineImage(part, std::string(stem) + "over.png", into.over, kOptional) &&
+               NineImage(part, std::string(stem) + "down.png", into.down, kOptional);
     }
 
     bool Cut(std::string_view part, GUI_Image& into) {
-        const SkinLine* line = FindPartLine(lines_, part);
-        if (line == nullptr) {
+        std::optional<SkinLine> line;
+        if (!Keeping(metricsPath_, [&] {
+                line = FindPartLine(metrics_, part);
+                return true;
+            })) {
+            return false;
+        }
+        if (!line) {
             error_ = "Skin: " + Quoted(metricsPath_) + " has no line for the part " + Quoted(part);
             return false;
         }
-        if (line->size() < kPartLineFields) {
+        if (line->count < kPartLineFields) {
             error_ = "Skin: the line of the part " + Quoted(part) + " in " + Quoted(metricsPath_) +
-                     " has " + std::to_string(line->size()) + " fields, " +
+                     " has " + std::to_string(line->count) + " fields, " +
                      std::to_string(kPartLineFields) + " needed";
             return false;
         }
@@ -79,28 +90,38 @@ class SkinReader {
         return true;
     }
 
-    bool NineImage(std::string_view part, std::string_view file, GUI_Image& into) {
-        auto decoded = Decode(part, graphics_ + std::string(file));
+    bool NineImage(std::string_view part, std::string_view file, GUI_Image& into,
+                   Presence presence = kNeeded) {
+        const std::string path = graphics_ + std::string(file);
+        std::string reason;
+        bool refused = false;
+        auto decoded = LoadPng(NormalisePath(path), reason, &refused);
         if (!decoded) {
+            if (presence == kOptional && refused) {
+                return true;
+            }
+            error_ = "Skin: " + Quoted(path) + " of the part " + Quoted(part) + " " + reason;
             return false;
         }
-        // Unfiltered: a stretched piece shows its pixels enlarged; black stays black.
-        into.image = ImageFromPixmap(std::move(decoded->pixels), 0);
-        return true;
-    }
-
-    bool OptionalNineImage(std::string_view part, std::string_view file, GUI_Image& into) {
-        if (!FileOpens(NormalisePath(graphics_ + std::string(file)))) {
+        return Keeping(path, [&] {
+            // Unfiltered: a stretched piece shows its pixels enlarged; black stays black.
+            into.image = ImageFromPixmap(std::move(decoded->pixels), 0);
             return true;
-        }
-        return NineImage(part, file, into);
+        });
     }
 
     // A single image in its four quarter turns.
-    bool Single(std::string_view file, std::array<std::shared_ptr<TImage>, 4>& into) {
+    bool Single(std::string_view file, std::array<std::shared_ptr<TImage>, 4>& into,
+                Presence presence = kNeeded) {
         const std::string path = graphics_ + std::string(file);
-        auto pixmap = SinglePixmap(path, file);
+        std::string reason;
+        bool refused = false;
+        auto pixmap = SinglePixmap(path, reason, &refused);
         if (!pixmap) {
+            if (presence == kOptional && refused) {
+                return true;
+            }
+            error_ = "Skin: " + Quoted(path) + " (image " + Quoted(file) + ") " + reason;
             return false;
         }
         return Keeping(path, [&] {
@@ -111,32 +132,59 @@ class SkinReader {
         });
     }
 
-    bool OptionalSingle(std::string_view file, std::array<std::shared_ptr<TImage>, 4>& into) {
-        if (!FileOpens(NormalisePath(graphics_ + std::string(file)))) {
-            return true;
-        }
-        return Single(file, into);
-    }
-
     bool Cursors(GUI_Theme& theme) {
         const std::string listPath = graphics_ + "cursors/dimensions.txt";
-        std::vector<SkinLine> lines;
-        return ReadLines(listPath, lines) && Keeping(listPath, [&] {
-                   Slots(lines, theme);
+        std::string list;
+        return ReadText(listPath, list) && Keeping(listPath, [&] {
+                   Slots(list, theme);
                    return true;
                });
     }
 
-    std::optional<TPixmap> SinglePixmap(const std::string& path, std::string_view name,
-                                        std::string* quietError = nullptr) {
-        std::string reason;
-        auto decoded = LoadPng(NormalisePath(path), reason);
+  private:
+    // The cursor slots the list's lines give, each with its image where that loads. A cursor
+    // image that does not load, for whatever reason, out of memory included, leaves its slot
+    // empty.
+    void Slots(std::string_view list, GUI_Theme& theme) {
+        SkinLineReader lines(list);
+        SkinLine line;
+        const std::int32_t n = lines.Next(line) ? ReadSkinNumber(line.fields[0]) : 0;
+        theme.cursorSlots = std::max<std::int32_t>(n, 5);
+        // Empty slots after the last image need no storage, however many lines the list has.
+        theme.cursors.assign(5, GUI_Cursor{});
+        for (std::size_t slot = 0;
+             slot < static_cast<std::size_t>(theme.cursorSlots) && lines.Next(line); ++slot) {
+            // An empty name is the cursor folder itself, never an image.
+            if (line.fields[0].empty()) {
+                continue;
+            }
+            GUI_Cursor cursor;
+            try {
+                std::string ignored;
+                auto pixmap = SinglePixmap(graphics_ + "cursors/" + line.fields[0], ignored);
+                if (!pixmap) {
+                    continue;
+                }
+                cursor.image = ImageFromPixmap(std::move(*pixmap), IMAGE_DEFAULT);
+            } catch (const std::bad_alloc&) {
+                continue;
+            }
+            cursor.hotX = line.count > 1 ? ReadSkinNumber(line.fields[1]) : 0;
+            cursor.hotY = line.count > 2 ? ReadSkinNumber(line.fields[2]) : 0;
+            if (slot >= theme.cursors.size()) {
+                theme.cursors.resize(slot + 1);
+            }
+            theme.cursors[slot] = std::move(cursor);
+        }
+    }
+
+    // A single image's pixels, pure black turned transparent where the image has no alpha.
+    std::optional<TPixmap> SinglePixmap(const std::string& path, std::string& reason,
+                                        bool* refused = nullptr) {
+        auto decoded = LoadPng(NormalisePath(path), reason, refused);
         if (!decoded) {
-            (quietError != nullptr ? *quietError : error_) =
-                "Skin: " + Quoted(path) + " (image " + Quoted(name) + ") " + reason;
             return std::nullopt;
         }
-        // Single images without alpha treat pure black as transparent.
         if (!decoded->hasAlpha) {
             for (std::uint32_t& pixel : decoded->pixels.pixels) {
                 if (pixel == 0xFF000000u) {
@@ -147,42 +195,16 @@ class SkinReader {
         return std::move(decoded->pixels);
     }
 
-  private:
-    // The cursor slots the list's lines give, each with its image where that loads.
-    void Slots(const std::vector<SkinLine>& lines, GUI_Theme& theme) {
-        const std::int32_t n = lines.empty() ? 0 : ReadSkinNumber(lines[0][0]);
-        theme.cursorSlots = std::max<std::int32_t>(n, 5);
-        // Slots past the lines of the file stay empty, so they need no storage.
-        const std::size_t fillable = std::max<std::size_t>(lines.size(), 1) - 1;
-        const std::size_t kept = std::min<std::size_t>(static_cast<std::size_t>(theme.cursorSlots),
-                                                       std::max<std::size_t>(fillable, 5));
-        theme.cursors.assign(kept, GUI_Cursor{});
-        for (std::size_t slot = 0; slot < kept && slot + 1 < lines.size(); ++slot) {
-            const SkinLine& line = lines[slot + 1];
-            std::string ignored;
-            auto pixmap = SinglePixmap(graphics_ + "cursors/" + line[0], line[0], &ignored);
-            if (!pixmap) {
-                continue;
-            }
-            GUI_Cursor& cursor = theme.cursors[slot];
-            cursor.image = ImageFromPixmap(std::move(*pixmap), IMAGE_DEFAULT);
-            cursor.hotX = line.size() > 1 ? ReadSkinNumber(line[1]) : 0;
-            cursor.hotY = line.size() > 2 ? ReadSkinNumber(line[2]) : 0;
-        }
-    }
-
-    // The lines of a metric file; false, with the file layer's reason, when it cannot be read.
-    bool ReadLines(const std::string& path, std::vector<SkinLine>& lines) {
+    // The text of a metric file; false, with the file layer's reason, when it cannot be read.
+    bool ReadText(const std::string& path, std::string& text) {
         FileRefusal refusal;
-        const auto bytes = ReadRegularFile(path, &refusal);
+        auto bytes = ReadRegularFile(path, &refusal);
         if (!bytes) {
             error_ = "Skin: cannot read " + Quoted(path) + ": " + refusal.reason;
             return false;
         }
-        return Keeping(path, [&] {
-            lines = ReadSkinLines(*bytes);
-            return true;
-        });
+        text = std::move(*bytes);
+        return true;
     }
 
     // Runs a step that keeps what a file holds in memory: a file that holds more than there is
@@ -196,19 +218,10 @@ class SkinReader {
         }
     }
 
-    std::optional<DecodedPng> Decode(std::string_view part, const std::string& path) {
-        std::string reason;
-        auto decoded = LoadPng(NormalisePath(path), reason);
-        if (!decoded) {
-            error_ = "Skin: " + Quoted(path) + " of the part " + Quoted(part) + " " + reason;
-        }
-        return decoded;
-    }
-
     std::string graphics_;
     std::string metricsPath_;
     std::string& error_;
-    std::vector<SkinLine> lines_;
+    std::string metrics_;
 };
 
 } // namespace
@@ -238,8 +251,8 @@ std::optional<GUI_Theme> LoadSkinFolder(std::string_view path, std::string& erro
     }
     theme.thumbOver = theme.thumb;
     theme.thumbDown = theme.thumb;
-    if (!reader.OptionalSingle("sliderover.png", theme.thumbOver) ||
-        !reader.OptionalSingle("sliderdown.png", theme.thumbDown) || !reader.Cursors(theme)) {
+    if (!reader.Single("sliderover.png", theme.thumbOver, kOptional) ||
+        !reader.Single("sliderdown.png", theme.thumbDown, kOptional) || !reader.Cursors(theme)) {
         return std::nullopt;
     }
     // The check square is always stretched.

@@ -40,8 +40,8 @@ struct GUI_Theme {
     std::array<std::shared_ptr<TImage>, 4> thumbDown;
     std::array<std::shared_ptr<TImage>, 4> tick;
 
-    // max(n, 5) for a first line n. Only slots a line can reach are kept in cursors; the rest
-    // are empty.
+    // max(n, 5) for a first line n. Only the first five slots and those up to the last one with
+    // an image are kept in cursors; the rest are empty.
     std::int32_t cursorSlots = 5;
     std::vector<GUI_Cursor> cursors;
 };

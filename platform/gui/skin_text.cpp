@@ -1,34 +1,13 @@
 // Reading the skin's metric files: lines, fields, numbers and part lines.
 #include "platform/gui/skin_text.h"
 
-std::vector<SkinLine> ReadSkinLines(std::string_view bytes) {
-    std::vector<SkinLine> lines;
-    SkinLine line(1);
-    bool open = false; // a line has begun that the end of the text has not closed yet
-    for (char c : bytes) {
-        if (c == '\n' || c == '\0') {
-            lines.push_back(std::move(line));
-            line.assign(1, std::string());
-            open = false;
-            continue;
-        }
-        open = true;
-        if (c == '\r') {
-            continue;
-        }
-        if (c == ',') {
-            line.emplace_back();
-        } else {
-            line.back().push_back(c);
-        }
-    }
-    if (open) {
-        lines.push_back(std::move(line));
-    }
-    return lines;
-}
+#include <algorithm>
 
 namespace {
+bool EndsLine(char c) {
+    return c == '\n' || c == '\0';
+}
+
 bool IsBlank(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
@@ -46,6 +25,28 @@ int DigitValue(char c) {
     return 99;
 }
 } // namespace
+
+bool SkinLineReader::Next(SkinLine& line) {
+    // Whatever follows the last line end, a lone carriage return included, is one more line.
+    if (rest_.empty()) {
+        return false;
+    }
+    line.fields.assign(1, std::string());
+    line.count = 1;
+    std::size_t i = 0;
+    for (; i < rest_.size() && !EndsLine(rest_[i]); ++i) {
+        const char c = rest_[i];
+        if (c == ',') {
+            if (++line.count <= kKeptLineFields) {
+                line.fields.emplace_back();
+            }
+        } else if (c != '\r' && line.count <= kKeptLineFields) {
+            line.fields.back().push_back(c);
+        }
+    }
+    rest_.remove_prefix(std::min(i + 1, rest_.size()));
+    return true;
+}
 
 std::int32_t ReadSkinNumber(std::string_view field) {
     std::size_t i = 0;
@@ -84,20 +85,42 @@ bool IsTileFlag(std::string_view field) {
     return field.size() == 1 && (field[0] == 't' || field[0] == 'T');
 }
 
-const SkinLine* FindPartLine(const std::vector<SkinLine>& lines, std::string_view name) {
-    for (const SkinLine& line : lines) {
-        if (line[0] == name) {
-            return &line;
+std::optional<SkinLine> FindPartLine(std::string_view text, std::string_view name) {
+    // Field 0 is compared where it stands in the text, so that no line but the one found is
+    // taken apart.
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t i = start;
+        std::size_t matched = 0;
+        bool same = true;
+        for (; i < text.size() && !EndsLine(text[i]) && text[i] != ','; ++i) {
+            if (text[i] == '\r') {
+                continue;
+            }
+            if (matched == name.size() || text[i] != name[matched]) {
+                same = false;
+                break;
+            }
+            ++matched;
         }
+        if (same && matched == name.size()) {
+            SkinLine line;
+            SkinLineReader(text.substr(start)).Next(line);
+            return line;
+        }
+        while (i < text.size() && !EndsLine(text[i])) {
+            ++i;
+        }
+        start = i + 1;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 GUI_Image CutPartLine(const SkinLine& line) {
     GUI_Image cut;
     for (int k = 0; k < 9; ++k) {
-        cut.pieces[k].w = ReadSkinNumber(line[1 + 2 * k]);
-        cut.pieces[k].h = ReadSkinNumber(line[2 + 2 * k]);
+        cut.pieces[k].w = ReadSkinNumber(line.fields[1 + 2 * k]);
+        cut.pieces[k].h = ReadSkinNumber(line.fields[2 + 2 * k]);
     }
     // Sums of 32-bit fields wrap like the fields themselves rather than overflow.
     auto add = [](int a, int b) {
@@ -113,7 +136,7 @@ GUI_Image CutPartLine(const SkinLine& line) {
     for (int k = 0; k < 9; ++k) {
         cut.pieces[k].y = rowY[k / 3];
     }
-    cut.tileSides = line.size() > 19 && IsTileFlag(line[19]);
-    cut.tileCentre = line.size() > 20 && IsTileFlag(line[20]);
+    cut.tileSides = line.fields.size() > 19 && IsTileFlag(line.fields[19]);
+    cut.tileCentre = line.fields.size() > 20 && IsTileFlag(line.fields[20]);
     return cut;
 }

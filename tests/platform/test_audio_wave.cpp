@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/audio/audio.h"
@@ -126,6 +129,74 @@ TEST(WaveTest, FileTooLargeGivesSilenceAndTheOpenWarning) {
               "WARNING: AUDIO: Failed to open file \"" + path + "\"\n");
     EXPECT_EQ(wave.sampleCount, 0u);
     EXPECT_EQ(wave.data, nullptr);
+    std::filesystem::remove_all(dir);
+}
+
+// The Ogg file with the granule position of its last page set to frames, so that the stream
+// reports that length whatever it holds; the page's checksum made anew.
+std::string WithReportedFrames(const std::string& path, std::int64_t frames) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t last = bytes.rfind("OggS");
+    for (int k = 0; k < 8; ++k)
+        bytes[last + 6 + k] = static_cast<char>(static_cast<std::uint64_t>(frames) >> (8 * k));
+    for (int k = 0; k < 4; ++k)
+        bytes[last + 22 + k] = 0;
+    // Ogg's page checksum: CRC-32 of polynomial 0x04C11DB7, not reflected, starting at 0.
+    std::uint32_t crc = 0;
+    for (std::size_t i = last; i < bytes.size(); ++i) {
+        crc ^= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    for (int k = 0; k < 4; ++k)
+        bytes[last + 22 + k] = static_cast<char>(crc >> (8 * k));
+    return bytes;
+}
+
+// A sound whose 16-bit values would take more than 256 MiB is refused by the length its stream
+// reports, before room is made for them: a report of 128 Mi values is decoded (the file holds
+// far fewer), one more frame is refused, in mono and in three channels. The stream's first and
+// last audio pages must differ, as the decoder takes its start from the first.
+TEST(WaveTest, ReportedLengthBeyondTheLimitIsRefusedBeforeDecoding) {
+    constexpr std::int64_t kMaxValues = kMaxDecodedBytes / 2;
+    static_assert(kMaxValues == 134217728);
+    const std::string mono = ORAVINE_SOURCE_DIR "/data/muzak.ogg";
+    // Made with: sox -n -r 8000 -c 3 three_channels.ogg synth 3 sine 300 sine 400 sine 500
+    const std::string three = kFixtures + "three_channels.ogg";
+    const struct {
+        const std::string& file;
+        std::int64_t frames;  // reported
+        std::string tooLarge; // the values the warning gives; empty: decoded
+    } cases[] = {
+        {mono, kMaxValues, ""},
+        {mono, kMaxValues + 1, "134217729"},
+        {three, kMaxValues / 3, ""},
+        {three, kMaxValues / 3 + 1, "134217729"},
+        // Frames times channels past 64 bits.
+        {three, INT64_MAX, "27670116110564327421"},
+    };
+    std::string dir = (std::filesystem::temp_directory_path() / "oravine_wave_XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const std::string path = dir + "/long.ogg";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + ", " + std::to_string(c.frames) + " frames");
+        std::ofstream(path, std::ios::binary) << WithReportedFrames(c.file, c.frames);
+        testing::internal::CaptureStdout();
+        const Wave wave = LoadWave(path.c_str());
+        const std::string out = testing::internal::GetCapturedStdout();
+        if (c.tooLarge.empty()) {
+            EXPECT_EQ(out, "");
+            ASSERT_NE(wave.data, nullptr);
+            EXPECT_GT(wave.sampleCount, 0u);
+            EXPECT_EQ(wave.sampleCount, wave.data->size());
+            continue;
+        }
+        EXPECT_EQ(wave.sampleCount, 0u);
+        EXPECT_EQ(wave.data, nullptr);
+        EXPECT_EQ(out, "WARNING: AUDIO: Failed to decode OGG file \"" + path + "\": too large (" +
+                           c.tooLarge + " samples)\n");
+    }
     std::filesystem::remove_all(dir);
 }
 

@@ -186,11 +186,13 @@ TEST_F(FsTest, OnlyRegularFilesOpenAndNothingWaits) {
         const std::string path = NormalisePath(dir_) + "\\" + c.name;
         ASSERT_TRUE(FinishesInTime([&] { ReadRegularFile(path); }));
         FileRefusal refusal;
-        const FileStream file = OpenRegularFile(path, &refusal);
-        EXPECT_EQ(file != nullptr, c.bytes.has_value());
+        const OpenedFile file = OpenRegularFile(path, &refusal);
+        EXPECT_EQ(static_cast<bool>(file), c.bytes.has_value());
         if (file) {
-            EXPECT_EQ(::fcntl(fileno(file.get()), F_GETFL) & O_NONBLOCK, 0) << "left non-blocking";
-            EXPECT_NE(::fcntl(fileno(file.get()), F_GETFD) & FD_CLOEXEC, 0);
+            EXPECT_EQ(file.bytes, c.bytes->size());
+            const int fd = fileno(file.stream.get());
+            EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << "left non-blocking";
+            EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
         } else {
             EXPECT_EQ(refusal.notRegular, c.notRegular);
             EXPECT_EQ(refusal.error, c.error);
@@ -214,13 +216,14 @@ TEST_F(FsTest, FilesLargerThanTheLimitAreRefusedBeforeTheyAreRead) {
         const std::string path = dir_ + "/huge.lua";
         ASSERT_TRUE(MakeSparseFile(path, bytes));
         FileRefusal refusal;
-        const FileStream file = OpenRegularFile(path, &refusal);
+        const OpenedFile file = OpenRegularFile(path, &refusal);
         if (bytes <= kMaxRegularFileBytes) {
-            ASSERT_NE(file, nullptr) << refusal.reason;
-            EXPECT_EQ(std::fgetc(file.get()), 0) << "not open at the start";
+            ASSERT_TRUE(file) << refusal.reason;
+            EXPECT_EQ(file.bytes, bytes);
+            EXPECT_EQ(std::fgetc(file.stream.get()), 0) << "not open at the start";
             continue;
         }
-        EXPECT_EQ(file, nullptr);
+        EXPECT_FALSE(file);
         EXPECT_FALSE(refusal.notRegular);
         EXPECT_EQ(refusal.error, 0);
         EXPECT_EQ(refusal.reason, "too large (" + std::to_string(bytes) + " bytes)");
@@ -243,18 +246,40 @@ TEST_F(FsTest, FileAtTheLimitIsReadWhole) {
     EXPECT_EQ(bytes->back(), 'x');
 }
 
-// A file that grows beyond the limit after it was opened is refused by its new size, so that a
-// reader that looks at the size again reads no more than the limit.
-TEST_F(FsTest, FileThatGrowsBeyondTheLimitAfterOpeningIsRefused) {
-    const std::string path = dir_ + "/growing.TTF";
-    ASSERT_TRUE(MakeSparseFile(path, kMaxRegularFileBytes));
-    const FileStream file = OpenRegularFile(path);
-    ASSERT_NE(file, nullptr);
-    EXPECT_EQ(OpenedFileSize(file.get()), kMaxRegularFileBytes);
-    fs::resize_file(path, kMaxRegularFileBytes + 1);
-    FileRefusal refusal;
-    EXPECT_EQ(OpenedFileSize(file.get(), &refusal), std::nullopt);
-    EXPECT_EQ(refusal.reason, "too large (" + std::to_string(kMaxRegularFileBytes + 1) + " bytes)");
+// A file that grows after it was opened is read as it is then, up to the limit; grown beyond it,
+// it is refused by its new size, and nothing beyond the limit is kept.
+TEST_F(FsTest, FileThatGrowsAfterOpeningIsReadUpToTheLimit) {
+    const struct {
+        const char* name;
+        std::uint64_t grownTo;
+        bool read;
+    } cases[] = {
+        {"a few bytes more", 10, true},
+        {"to the limit", kMaxRegularFileBytes, true},
+        {"one byte beyond the limit", kMaxRegularFileBytes + 1, false},
+        {"far beyond the limit", kMaxRegularFileBytes + (1 << 20), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write("growing.lua", "--");
+        const OpenedFile file = OpenRegularFile(path);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file.bytes, 2u);
+        fs::resize_file(path, c.grownTo);
+        FileRefusal refusal;
+        const std::optional<std::string> bytes = ReadOpenedFile(file, &refusal);
+        if (c.read) {
+            ASSERT_TRUE(bytes.has_value()) << refusal.reason;
+            EXPECT_EQ(bytes->size(), c.grownTo);
+            EXPECT_EQ(bytes->substr(0, 3), std::string("--\0", 3));
+            continue;
+        }
+        // Not EXPECT_EQ on the bytes: a failure would print all 256 MiB of them.
+        EXPECT_FALSE(bytes.has_value());
+        EXPECT_FALSE(refusal.notRegular);
+        EXPECT_EQ(refusal.error, 0);
+        EXPECT_EQ(refusal.reason, "too large (" + std::to_string(c.grownTo) + " bytes)");
+    }
 }
 
 // Root reads any file whatever its modes, so this needs an ordinary user.
@@ -264,7 +289,7 @@ TEST_F(FsTest, FileWithoutReadPermissionIsRefused) {
     const std::string path = Write("locked.lua", "return 1");
     fs::permissions(path, fs::perms::none);
     FileRefusal refusal;
-    EXPECT_EQ(OpenRegularFile(path, &refusal), nullptr);
+    EXPECT_FALSE(OpenRegularFile(path, &refusal));
     EXPECT_FALSE(refusal.notRegular);
     EXPECT_EQ(refusal.error, EACCES);
     EXPECT_EQ(refusal.reason, "Permission denied");

@@ -2,8 +2,6 @@
 // process: what does not fit is refused with its reason, and the program goes on.
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +11,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/fixtures/memory_limit.h"
+#include "platform/fixtures/png_header.h"
 #include "platform/fixtures/skin_tools/temp_skin.h"
 #include "platform/fixtures/sparse_file.h"
 #include "platform/fs/files.h"
@@ -25,29 +24,13 @@
 TEST(ReadersOutOfMemory, RefuseWhatDoesNotFitAndGoOn) {
     GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit a limited address space";
 }
+TEST(ReadersOutOfMemory, SkinTextFilesTakeMemoryInProportion) {
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit a limited address space";
+}
 #else
 namespace {
 
 constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
-
-// A PNG of the given size whose image data is cut short: the reader looks only at what comes
-// before the data when it makes room for the pixels.
-std::string PngWithoutData(std::uint32_t width, std::uint32_t height) {
-    const auto bigEndian = [](std::uint32_t value) {
-        return std::string{static_cast<char>(value >> 24), static_cast<char>(value >> 16),
-                           static_cast<char>(value >> 8), static_cast<char>(value)};
-    };
-    const auto chunk = [&](const std::string& type, const std::string& data) {
-        const std::string body = type + data;
-        const auto crc = static_cast<std::uint32_t>(
-            crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
-        return bigEndian(static_cast<std::uint32_t>(data.size())) + body + bigEndian(crc);
-    };
-    // 8 bits a channel, RGBA, deflate, adaptive filters, not interlaced.
-    const std::string header =
-        bigEndian(width) + bigEndian(height) + std::string("\x08\x06\0\0\0", 5);
-    return "\x89PNG\r\n\x1a\n" + chunk("IHDR", header) + chunk("IDAT", "") + chunk("IEND", "");
-}
 
 class ReadersOutOfMemory : public ::testing::Test {
   protected:
@@ -72,15 +55,20 @@ TEST_F(ReadersOutOfMemory, RefuseWhatDoesNotFitAndGoOn) {
     const std::string utf8 = dir_ + "/utf8.lua";
     ASSERT_TRUE(MakeSparseFile(utf8, 100 * kMiB, "\xEF\xBB\xBF"));
     const std::string png = dir_ + "/huge.png";
-    std::ofstream(png, std::ios::binary) << PngWithoutData(16384, 16384);
-    // Every zero byte ends a line of the metric file: 32 MiB of them are 32 Mi lines.
-    TempSkin manyLines;
-    manyLines.WriteComplete();
-    ASSERT_TRUE(MakeSparseFile(manyLines.File("dimensions.txt"), 32 * kMiB));
+    // At the limit of pixels, so that only the memory left refuses it.
+    std::ofstream(png, std::ios::binary) << PngWithoutData(8192, 8192);
+    // A part line is kept field by field: one field of 40 MiB does not fit twice in 60 MB.
+    TempSkin longField;
+    longField.WriteComplete("panel" + DistinctSizes(1) + std::string(40 * kMiB, 'x') + "\n" +
+                            CompleteDimensions());
     // A single image is kept in four quarter turns: 64 MiB of pixels each.
     TempSkin bigArrow;
     bigArrow.WriteComplete();
     bigArrow.Png("arrow.png", 4096, 4096);
+    // A cursor image whose pixels do not fit leaves its slot empty, as one that cannot be read.
+    TempSkin bigCursor;
+    bigCursor.WriteComplete();
+    bigCursor.Png("cursors/pointer.png", 4096, 4096);
     Wave wave;
     wave.data = std::make_shared<std::vector<short>>(50'000'000);
     wave.sampleCount = 50'000'000;
@@ -114,16 +102,23 @@ TEST_F(ReadersOutOfMemory, RefuseWhatDoesNotFitAndGoOn) {
              return text ? std::to_string(text->size()) : "refused";
          },
          std::to_string(100 * kMiB - 3)},
-        {"PNG pixels", 256,
+        {"PNG pixels", 128,
          [&] {
              std::string error;
              return LoadPng(png, error) ? "decoded" : error;
          },
-         "cannot be decoded (not enough memory for 16384 x 16384 pixels)"},
-        {"skin metric lines", 256, [&] { return skinError(manyLines); },
-         "Skin: not enough memory for what \"" + manyLines.File("dimensions.txt") + "\" holds"},
+         "cannot be decoded (not enough memory for 8192×8192 pixels)"},
+        {"skin part line", 60, [&] { return skinError(longField); },
+         "Skin: not enough memory for what \"" + longField.File("dimensions.txt") + "\" holds"},
         {"skin image turns", 200, [&] { return skinError(bigArrow); },
          "Skin: not enough memory for what \"" + bigArrow.File("arrow.png") + "\" holds"},
+        {"cursor image", 100,
+         [&] {
+             std::string error;
+             const auto theme = LoadSkinFolder(bigCursor.Path(), error);
+             return !theme ? error : theme->cursors[0].image ? "cursor loaded" : "cursor empty";
+         },
+         "cursor empty"},
         {"font glyphs", 256,
          [&] {
              return console([] {
@@ -148,6 +143,49 @@ TEST_F(ReadersOutOfMemory, RefuseWhatDoesNotFitAndGoOn) {
             {
                 LimitMemory(c.megabytes);
                 const std::string result = c.run();
+                std::fprintf(stderr, "result: [%s]\n", result.c_str());
+                std::exit(result == c.expected ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << "expected: [" << c.expected << "]";
+    }
+}
+
+// Skin metric files of 64 MiB whose lines are empty or whose fields are, read with twice the
+// file's size left: a line or a cursor slot takes no memory of its own.
+TEST_F(ReadersOutOfMemory, SkinTextFilesTakeMemoryInProportion) {
+    const std::string breaks(64 * kMiB, '\n');
+    TempSkin emptyLines;
+    emptyLines.WriteComplete(breaks);
+    TempSkin manyFields;
+    manyFields.WriteComplete("panel" + DistinctSizes(1) + std::string(64 * kMiB, ',') + "\n" +
+                             CompleteDimensions());
+    TempSkin manyCursorLines;
+    manyCursorLines.WriteComplete();
+    manyCursorLines.Write("cursors/dimensions.txt", "2147483647\npointer.png\n" + breaks);
+
+    const auto load = [](const TempSkin& skin) {
+        std::string error;
+        const auto theme = LoadSkinFolder(skin.Path(), error);
+        return theme ? "loaded, " + std::to_string(theme->cursors.size()) + " cursor slots kept"
+                     : error;
+    };
+    const struct {
+        const char* what;
+        const TempSkin& skin;
+        std::string expected;
+    } cases[] = {
+        {"empty lines", emptyLines,
+         "Skin: \"" + emptyLines.File("dimensions.txt") + "\" has no line for the part \"panel\""},
+        {"a part line of empty fields", manyFields, "loaded, 5 cursor slots kept"},
+        {"a cursor list of empty lines", manyCursorLines, "loaded, 5 cursor slots kept"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(
+            {
+                LimitMemory(128);
+                const std::string result = load(c.skin);
                 std::fprintf(stderr, "result: [%s]\n", result.c_str());
                 std::exit(result == c.expected ? 0 : 1);
             },

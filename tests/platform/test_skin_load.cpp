@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/fixtures/png_header.h"
 #include "platform/fixtures/skin_tools/temp_skin.h"
 #include "platform/fixtures/sparse_file.h"
 #include "platform/fixtures/special_files.h"
@@ -164,6 +165,14 @@ TEST(SkinLoad, CursorSlots) {
          {true, true, false, false, false}},
         {"count past 32 bits wraps", "4294967303\na.png\n", 7, {true, false, false, false, false}},
         {"negative count", "-3\na.png\n", 5, {true, false, false, false, false}},
+        {"slots after the last image are not kept",
+         "9\na.png\n\n\n\nmissing.png\n\n\n\n",
+         9,
+         {true, false, false, false, false}},
+        {"kept up to the last image",
+         "9\n\n\n\n\n\n\na.png\nmissing.png\n",
+         9,
+         {false, false, false, false, false, false, true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -303,13 +312,14 @@ TEST(SkinLoad, FilesThatAreNotRegularFiles) {
     }
 }
 
-// A skin file that cannot be read is named with the file layer's reason: a needed one in the
-// message, word for word; an optional one that is too large counts as absent, and a cursor image
-// leaves its slot empty.
+// A skin file that cannot be read is named with the file layer's reason, an image with more
+// pixels than the limit with its size: a needed one in the message, word for word; an optional
+// one that is too large counts as absent, and a cursor image leaves its slot empty.
 TEST(SkinLoad, RefusedFilesAreNamedWithTheReason) {
-    enum Spoil { kRemoved, kPipe, kTooLarge };
+    enum Spoil { kRemoved, kPipe, kTooLarge, kTooManyPixels };
     const std::string tooLarge =
         "too large (" + std::to_string(kMaxRegularFileBytes + 1) + " bytes)";
+    const std::string tooManyPixels = "too large (8192×8193 pixels)";
     const char* const metric = "Skin: cannot read ";
     const char* const image = "Skin: ";
     const struct {
@@ -336,6 +346,14 @@ TEST(SkinLoad, RefusedFilesAreNamedWithTheReason) {
          [](const GUI_Theme& t) { return t.thumbDown[0] == t.thumb[0]; }},
         {"cursors/pointer.png", kTooLarge, nullptr, "",
          [](const GUI_Theme& t) { return t.cursors[0].image == nullptr; }},
+        {"panel.png", kTooManyPixels, image, " of the part \"panel\" is " + tooManyPixels, {}},
+        {"arrow.png", kTooManyPixels, image, " (image \"arrow.png\") is " + tooManyPixels, {}},
+        {"buttonover.png", kTooManyPixels, nullptr, "",
+         [](const GUI_Theme& t) { return t.button.over.image == t.button.normal.image; }},
+        {"sliderdown.png", kTooManyPixels, nullptr, "",
+         [](const GUI_Theme& t) { return t.thumbDown[0] == t.thumb[0]; }},
+        {"cursors/pointer.png", kTooManyPixels, nullptr, "",
+         [](const GUI_Theme& t) { return t.cursors[0].image == nullptr; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ", spoil " + std::to_string(c.spoil));
@@ -346,6 +364,8 @@ TEST(SkinLoad, RefusedFilesAreNamedWithTheReason) {
             ASSERT_TRUE(MakeFifo(skin.File(c.file)));
         } else if (c.spoil == kTooLarge) {
             ASSERT_TRUE(MakeSparseFile(skin.File(c.file), kMaxRegularFileBytes + 1));
+        } else if (c.spoil == kTooManyPixels) {
+            skin.Write(c.file, PngWithoutData(8192, 8193));
         }
         std::string error;
         const auto theme = Load(skin, &error);

@@ -8,29 +8,68 @@
 
 namespace {
 
-struct LinesCase {
-    const char* name;
-    std::string bytes;
-    std::vector<SkinLine> expected;
+// Every line of the text as the reader gives it, its fields and its count of fields.
+struct ReadLine {
+    std::vector<std::string> fields;
+    std::size_t count;
+    bool operator==(const ReadLine&) const = default;
 };
+
+std::vector<ReadLine> ReadAll(std::string_view text) {
+    std::vector<ReadLine> lines;
+    SkinLineReader reader(text);
+    SkinLine line;
+    while (reader.Next(line)) {
+        lines.push_back({line.fields, line.count});
+    }
+    return lines;
+}
+
+// The fields of a line of n fields named f0, f1, ...
+std::string NumberedFields(std::size_t n) {
+    std::string line;
+    for (std::size_t k = 0; k < n; ++k) {
+        line += (k == 0 ? "f" : ",f") + std::to_string(k);
+    }
+    return line;
+}
+
+std::vector<std::string> NumberedFieldList(std::size_t n) {
+    std::vector<std::string> fields;
+    for (std::size_t k = 0; k < n; ++k) {
+        fields.push_back("f" + std::to_string(k));
+    }
+    return fields;
+}
 
 TEST(SkinText, LinesAndFields) {
     const std::string bom = "\xEF\xBB\xBF";
-    const LinesCase cases[] = {
-        {"line feeds", "a,b\nc", {{"a", "b"}, {"c"}}},
-        {"carriage return line feed", "a,b\r\nc\r\n", {{"a", "b"}, {"c"}}},
-        {"carriage return inside a field", "x\ry,z", {{"xy", "z"}}},
-        {"zero byte ends a line", std::string("a\0b", 3), {{"a"}, {"b"}}},
-        {"empty fields kept", "a,,b,", {{"a", "", "b", ""}}},
-        {"fields not trimmed", " a , b", {{" a ", " b"}}},
-        {"empty line", "a\n\nb", {{"a"}, {""}, {"b"}}},
-        {"last line feed closes the last line", "a\n", {{"a"}}},
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<ReadLine> expected;
+    } cases[] = {
+        {"line feeds", "a,b\nc", {{{"a", "b"}, 2}, {{"c"}, 1}}},
+        {"carriage return line feed", "a,b\r\nc\r\n", {{{"a", "b"}, 2}, {{"c"}, 1}}},
+        {"carriage return inside a field", "x\ry,z", {{{"xy", "z"}, 2}}},
+        {"zero byte ends a line", std::string("a\0b", 3), {{{"a"}, 1}, {{"b"}, 1}}},
+        {"empty fields kept", "a,,b,", {{{"a", "", "b", ""}, 4}}},
+        {"fields not trimmed", " a , b", {{{" a ", " b"}, 2}}},
+        {"empty line", "a\n\nb", {{{"a"}, 1}, {{""}, 1}, {{"b"}, 1}}},
+        {"last line feed closes the last line", "a\n", {{{"a"}, 1}}},
+        {"carriage return after the last line feed", "a\n\r", {{{"a"}, 1}, {{""}, 1}}},
         {"empty text", "", {}},
-        {"byte-order mark stays in the first name", bom + "panel,1", {{bom + "panel", "1"}}},
+        {"byte-order mark stays in the first name", bom + "panel,1", {{{bom + "panel", "1"}, 2}}},
+        {"fields past those kept are counted",
+         NumberedFields(30) + "\nnext",
+         {{NumberedFieldList(kKeptLineFields), 30}, {{"next"}, 1}}},
+        {"a line of commas",
+         std::string(1000, ',') + "\nx",
+         {{std::vector<std::string>(kKeptLineFields), 1001}, {{"x"}, 1}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ReadSkinLines(c.bytes), c.expected);
+        EXPECT_EQ(ReadAll(c.bytes), c.expected);
     }
 }
 
@@ -81,21 +120,47 @@ TEST(SkinText, TileFlags) {
     }
 }
 
+// The line whose field 0 is the name: the first one, compared exactly, carriage returns
+// dropped as in every field.
 TEST(SkinText, FirstExactNameWins) {
-    const auto lines = ReadSkinLines("Panel,1\npanel ,2\n panel,3\npanel,4\npanel,5\n");
-    const SkinLine* line = FindPartLine(lines, "panel");
-    ASSERT_NE(line, nullptr);
-    EXPECT_EQ((*line)[1], "4");
-    EXPECT_EQ(FindPartLine(lines, "label"), nullptr);
+    using Fields = std::vector<std::string>;
+    const struct {
+        const char* name;
+        std::string text;
+        std::optional<Fields> fields; // of the line found; empty: none found
+    } cases[] = {
+        {"first of several", "Panel,1\npanel ,2\n panel,3\npanel,4\npanel,5\n",
+         Fields{"panel", "4"}},
+        {"longer and shorter names", "panels,1\npane,2\n", std::nullopt},
+        {"the name alone on the last line", "x\npanel", Fields{"panel"}},
+        {"carriage returns in the name", "pa\rnel\r,6\r\n", Fields{"panel", "6"}},
+        {"after a zero byte", std::string("x,1\0panel,7", 11), Fields{"panel", "7"}},
+        {"after empty lines", std::string(1000, '\n') + "panel,8", Fields{"panel", "8"}},
+        {"not in a later field", "x,panel,9", std::nullopt},
+        {"empty text", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<SkinLine> line = FindPartLine(c.text, "panel");
+        ASSERT_EQ(line.has_value(), c.fields.has_value());
+        if (line) {
+            EXPECT_EQ(line->fields, *c.fields);
+            EXPECT_EQ(line->count, c.fields->size());
+        }
+    }
 }
 
-// A line with all sizes distinct: wk = 10 + 2k, hk = 11 + 2k.
-SkinLine DistinctLine() {
-    SkinLine line{"part"};
+// A line with all sizes distinct: wk = 10 + 2k, hk = 11 + 2k, and the fields given after them.
+SkinLine DistinctLine(const std::vector<std::string>& extra = {}) {
+    std::string text = "part";
     for (int k = 0; k < 9; ++k) {
-        line.push_back(std::to_string(10 + 2 * k));
-        line.push_back(std::to_string(11 + 2 * k));
+        text += "," + std::to_string(10 + 2 * k) + "," + std::to_string(11 + 2 * k);
     }
+    for (const std::string& field : extra) {
+        text += "," + field;
+    }
+    SkinLine line;
+    SkinLineReader(text).Next(line);
     return line;
 }
 
@@ -140,18 +205,16 @@ TEST(SkinText, PartLineTileFields) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SkinLine line = DistinctLine();
-        line.insert(line.end(), c.extra.begin(), c.extra.end());
-        const GUI_Image cut = CutPartLine(line);
+        const GUI_Image cut = CutPartLine(DistinctLine(c.extra));
         EXPECT_EQ(cut.tileSides, c.sides);
         EXPECT_EQ(cut.tileCentre, c.centre);
     }
 }
 
 TEST(SkinText, TileFlagBeforeCarriageReturn) {
-    const auto lines = ReadSkinLines("p,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,t,t\r\n");
-    ASSERT_EQ(lines.size(), 1u);
-    const GUI_Image cut = CutPartLine(lines[0]);
+    const auto line = FindPartLine("p,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,t,t\r\n", "p");
+    ASSERT_TRUE(line.has_value());
+    const GUI_Image cut = CutPartLine(*line);
     EXPECT_TRUE(cut.tileSides);
     EXPECT_TRUE(cut.tileCentre);
 }
