@@ -4,6 +4,7 @@
 #include "platform/script/engine.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -152,7 +153,10 @@ void CloseEngine() {
         std::abort();
     }
     lua_State* L = e.L;
-    engineMemory.budget = EngineMemoryBudget();
+    // The engine's own start is not refused, as nothing could report it: the budget holds from
+    // its end, for the scripts, and where it is less than the engine holds by then, every script
+    // step fails as out of memory.
+    engineMemory.budget = SIZE_MAX;
     CountEngineMemory(L, engineMemory);
     lua_atpanic(L, Panic);
     luaL_openlibs(L);
@@ -193,6 +197,7 @@ void CloseEngine() {
     // A bridge call pushes at most three values at this level, and the engine never shrinks a
     // stack below twice LUA_MINSTACK, so the calls need not check it.
     lua_checkstack(L, LUA_MINSTACK);
+    engineMemory.budget = EngineMemoryBudget();
     std::atexit(CloseEngine);
     return e;
 }
@@ -222,6 +227,7 @@ void TakeError(lua_State* L) {
 }
 
 EngineMemory& TheEngineMemory() {
+    TheEngine();
     return engineMemory;
 }
 

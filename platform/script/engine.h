@@ -55,7 +55,8 @@ struct Engine {
 
 // The engine, made at the first use.
 Engine& TheEngine();
-// The count of the engine's memory and its budget, set when the engine is made.
+// The count of the engine's memory and its budget, set when the engine is made (by this at the
+// latest).
 EngineMemory& TheEngineMemory();
 // Null once the engine is closed.
 lua_State* OpenEngine();

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -145,6 +146,38 @@ TEST(EngineMemoryTest, ACompileOutOfMemoryCollectsTheGarbageThatFilledTheBudget)
     EXPECT_EQ(refused, nullptr);
     EXPECT_EQ(error, "not enough memory");
     EXPECT_NE(compiled, nullptr);
+}
+
+// With nothing left of the budget, every step of the bridge fails as out of memory and leaves the
+// engine as it was: compiling, a call with a name and arguments not met before, publishing.
+TEST(EngineMemoryTest, WithTheBudgetSpentEveryStepFailsAsOutOfMemory) {
+    const auto object =
+        TLuaObject::Create(TLuaClass::Create("function echo(x) return x end", "e.lua"), nullptr);
+    ASSERT_NE(object, nullptr);
+    EngineMemory& memory = TheEngineMemory();
+    const std::size_t budget = memory.budget;
+    const int depth = ScriptStackDepth();
+    memory.budget = 0;
+    TLuaClass::ErrMsg.clear();
+    const auto compiled = TLuaObject::Create(TLuaClass::Create("x = 1", "x.lua"), nullptr);
+    const std::string compileError = TLuaClass::ErrMsg;
+    TLuaClass::ErrMsg.clear();
+    const std::string_view args[] = {"an argument never met before"};
+    const auto called = object->Invoke("a name never called before", args);
+    const std::string callError = TLuaClass::ErrMsg;
+    TLuaClass::ErrMsg.clear();
+    SetScriptGlobal(std::make_shared<int>(1), "spentOsc");
+    const std::string publishError = TLuaClass::ErrMsg;
+    memory.budget = budget;
+    EXPECT_EQ(compiled, nullptr);
+    EXPECT_EQ(compileError, "not enough memory");
+    EXPECT_EQ(called, "not enough memory");
+    EXPECT_EQ(callError, "not enough memory");
+    EXPECT_EQ(publishError, "not enough memory");
+    EXPECT_EQ(ScriptStackDepth(), depth);
+    // With the budget back, the same steps work.
+    EXPECT_NE(TLuaObject::Create(TLuaClass::Create("x = 1", "x.lua"), nullptr), nullptr);
+    EXPECT_EQ(object->Invoke("echo", args), args[0]);
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
