@@ -85,41 +85,26 @@ int Collect(lua_State* L) {
     return 1;
 }
 
-constexpr int kMostCollections = 2;
-
 constinit EngineMemory engineMemory;
 
-// After the engine ran out of memory: the failed work's garbage still fills it. A finaliser's
-// error stops a collection after its sweep, so the memory is back by then; the error is reported,
-// and the finalisers left are run by one more. Two at the most, as a finaliser can leave another
-// behind. A collection that runs out of memory itself is not tried again: its error is the one
-// being reported.
-void CollectAfterRunningOut(lua_State* L) {
-    for (int i = 0; i < kMostCollections; ++i) {
-        lua_pushvalue(L, kCollectSlot);
-        const int status = lua_pcall(L, 0, 0, 0);
-        if (status == 0)
-            return;
-        if (status != LUA_ERRRUN) {
-            lua_pop(L, 1);
-            return;
-        }
-        TakeError(L);
-    }
-}
+// The least an object with a finaliser takes of the engine's memory.
+constexpr std::size_t kLeastFinalisedBytes = 16;
 
 // After a finaliser's error: the collector is in the middle of running the finalisers of its
 // cycle, which it found all at once. Each step of the cycle's end runs some of them, and each
 // error stops a step after taking its finaliser off the list; finalisers made meanwhile wait for
-// the next cycle. So the steps end with the list, each error reported, however many there were,
-// and whatever the finalisers make.
+// the next cycle. So the steps end with the list, each error reported, however many there were.
+// Only a finaliser that makes the collector start a cycle of its own could keep the list filled:
+// the steps stop after as many errors as the engine could hold objects with finalisers when they
+// began.
 void RunPendingFinalisers(lua_State* L) {
-    for (;;) {
+    for (std::size_t errors = engineMemory.held / kLeastFinalisedBytes; errors > 0;) {
         lua_pushvalue(L, kCollectSlot);
         lua_pushboolean(L, 1);
         const int status = lua_pcall(L, 1, 1, 0);
         if (status == LUA_ERRRUN) {
             TakeError(L);
+            --errors;
             continue;
         }
         const bool ended = status != 0 || lua_toboolean(L, -1) != 0;
@@ -127,6 +112,23 @@ void RunPendingFinalisers(lua_State* L) {
         if (ended)
             return;
     }
+}
+
+// After the engine ran out of memory: the failed work's garbage still fills it. A finaliser's
+// error stops the collection after its sweep, so the memory is back by then; the error is
+// reported, and the cycle's other finalisers are run. A collection that runs out of memory itself
+// is not tried again: its error is the one being reported.
+void CollectAfterRunningOut(lua_State* L) {
+    lua_pushvalue(L, kCollectSlot);
+    const int status = lua_pcall(L, 0, 0, 0);
+    if (status == 0)
+        return;
+    if (status != LUA_ERRRUN) {
+        lua_pop(L, 1);
+        return;
+    }
+    TakeError(L);
+    RunPendingFinalisers(L);
 }
 
 // The task that RunProtected is about to run, until the task takes its data.

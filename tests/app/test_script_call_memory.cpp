@@ -88,8 +88,9 @@ TEST(ScriptCallMemoryTest, ProcessOutOfMemoryShowsTheBoxAndEndsTheProgram) {
          "^LUA: not enough memory\nBOX\\[not enough memory\\] 67108864\nclosed\n$"},
         {"kept", std::string("function process(x) ") + kFillKept + " end",
          "^LUA: not enough memory\nBOX\\[not enough memory\\] 67108864\nclosed\n$"},
-        // A finaliser that leaves another behind and raises an error: two collections, each
-        // error on the console, and the box.
+        // A finaliser that leaves another behind and raises an error: the one that the
+        // collection met is on the console, the one it left waits for a later cycle, and the box
+        // shows.
         {"finaliser",
          std::string(
              "local function fin() getmetatable(newproxy(true)).__gc = fin; error('fin', 0) end\n"
@@ -97,8 +98,7 @@ TEST(ScriptCallMemoryTest, ProcessOutOfMemoryShowsTheBoxAndEndsTheProgram) {
              "    local guard = newproxy(true)\n"
              "    getmetatable(guard).__gc = fin\n    ") +
              kFillGarbage + "\nend",
-         "^LUA: fin\nLUA: fin\nLUA: not enough memory\nBOX\\[not enough memory\\] 67108864\n"
-         "closed\n$"},
+         "^LUA: fin\nLUA: not enough memory\nBOX\\[not enough memory\\] 67108864\nclosed\n$"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

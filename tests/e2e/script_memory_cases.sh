@@ -62,8 +62,8 @@ memory_case() {
     [ "$E2E_EXIT_CODE" -eq 0 ] || e2e_fail "$what, $kind box: exit code $E2E_EXIT_CODE, expected 0"
     e2e_has_line "LUA: not enough memory" || e2e_fail "$what, $kind box: no line of the engine's error"
     ! grep -q "bad_alloc\|unprotected error" "$E2E_LOG" || e2e_fail "$what, $kind box: an abort's line"
-    # A finaliser's errors: one a collection, two at the most.
-    [ "$(grep -c "^LUA: fin$" "$E2E_LOG")" -le 2 ] || e2e_fail "$what, $kind box: the collection went on"
+    # A finaliser's error: the one the collection met; the one it left behind waits.
+    [ "$(grep -c "^LUA: fin$" "$E2E_LOG")" -le 1 ] || e2e_fail "$what, $kind box: the collection went on"
     if [ "$step" = refused ] && [ "$kind" = window ]; then
         [ "$(e2e_box_line_count 'Error loading file: data\filter\next.lua')" -eq 1 ] ||
             e2e_fail "$what: no box of the next script's compile"

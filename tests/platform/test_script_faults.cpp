@@ -579,3 +579,23 @@ TEST_F(ScriptFaultTest, AFinaliserThatComesBackEveryTimeIsReportedAndTheBridgesW
     }
     EXPECT_EQ(ScriptGlobalObject("comes_back_published"), published);
 }
+
+// A finaliser that runs a whole collection of its own before it comes back: each of its runs
+// starts the collector's cycle anew inside the last, until the engine's stack is full. The
+// bridge's work is done all the same, with a line or two.
+TEST_F(ScriptFaultTest, AFinaliserThatCollectsBeforeItComesBackCannotKeepTheWorkGoing) {
+    const auto collector =
+        Make(std::string(kComingBack) + "function fin() collectgarbage() error('again', 0) end");
+    ASSERT_NE(collector, nullptr);
+    const std::vector<std::string_view> none;
+    collector->Invoke("disarm", none);
+    collector->Invoke("arm", none);
+    ::testing::internal::CaptureStdout();
+    const bool compiled = Make("y = 2") != nullptr;
+    const std::string console = ::testing::internal::GetCapturedStdout();
+    collector->Invoke("disarm", none);
+    EXPECT_TRUE(compiled);
+    const auto lines = std::count(console.begin(), console.end(), '\n');
+    EXPECT_GE(lines, 1);
+    EXPECT_LE(lines, 2);
+}
