@@ -1,6 +1,6 @@
-// The script engine's one state, made at the first use, with its memory budget, and closed at
-// the process's end; error texts and their report (with a collection after
-// running out of memory), protected mode for the bridge's own work, and the scripts' os.exit.
+// The script engine's one state, made at the first use with its memory budget and closed at the
+// process's end; error texts and their report (with a collection after running out of memory),
+// protected mode for the bridge's own work, and the scripts' os.exit.
 #include "platform/script/engine.h"
 
 #include <cmath>
@@ -257,8 +257,9 @@ int RunTask(lua_State* L, lua_CFunction task, ProtectedTask& data) {
     waitingTask = nullptr;
     if (status == 0)
         return 0;
-    ReportError(L, data.failure != 0 ? data.failure : status);
-    return data.failure != 0 ? data.failure : status;
+    const int failure = data.failure != 0 ? data.failure : status;
+    ReportError(L, failure);
+    return failure;
 }
 
 } // namespace

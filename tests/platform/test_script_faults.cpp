@@ -270,6 +270,37 @@ TEST_F(ScriptFaultTest, ACallableValueUnderTheNameGetsTheArguments) {
 
 namespace {
 
+// The bridge's own work, each a case that gives whether it was done: compiling, making an
+// instance of compiled (whose "probe" gives "ran"), publishing object as the global name and
+// finding it again.
+struct BridgeWork {
+    const char* what;
+    std::function<bool()> done;
+};
+
+std::vector<BridgeWork> BridgeWorks(const std::shared_ptr<TLuaClass>& compiled,
+                                    const std::shared_ptr<int>& object, const char* name) {
+    return {
+        {"compile",
+         [] {
+             return TLuaObject::Create(
+                        TLuaClass::Create("function probe() return 'ran' end", kFaultFile),
+                        nullptr) != nullptr;
+         }},
+        {"instance",
+         [compiled] {
+             const auto made = TLuaObject::Create(compiled, nullptr);
+             return made != nullptr && made->Invoke("probe", {}) == "ran";
+         }},
+        {"publish",
+         [object, name] {
+             SetScriptGlobal(object, name);
+             return true;
+         }},
+        {"find", [object, name] { return ScriptGlobalObject(name) == object; }},
+    };
+}
+
 // A finaliser that raises an error, armed so that the next allocation anywhere runs it: after a
 // full collection with these settings the collector runs a whole cycle at every allocation. The
 // engine's own settings are put back after. The proxy is made on a coroutine's stack: a copy left
@@ -344,29 +375,12 @@ TEST_F(FinaliserErrorTest, IsReportedAndTheBridgesOwnWorkDoneAllTheSame) {
     // Compiling, making an instance's environment, publishing and finding an object: the error
     // gets its console line and ErrMsg, and the work is done.
     auto published = std::make_shared<int>(1);
-    const std::vector<std::string_view> none;
-    const struct {
-        const char* what;
-        std::function<bool()> work;
-    } cases[] = {
-        {"compile", [] { return Make("function probe() return 'ran' end") != nullptr; }},
-        {"instance",
-         [this] {
-             const auto made = TLuaObject::Create(compiled_, nullptr);
-             return made != nullptr && made->Invoke("probe", {}) == "ran";
-         }},
-        {"publish",
-         [&] {
-             SetScriptGlobal(published, "luaOsc1");
-             return true;
-         }},
-        {"find", [&] { return ScriptGlobalObject("luaOsc1") == published; }},
-    };
+    const auto cases = BridgeWorks(compiled_, published, "luaOsc1");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Arm();
         ::testing::internal::CaptureStdout();
-        const bool done = c.work();
+        const bool done = c.done();
         const std::string console = ::testing::internal::GetCapturedStdout();
         EXPECT_TRUE(done);
         EXPECT_EQ(console, std::string("LUA: ") + kError + "\n");
@@ -405,23 +419,7 @@ TEST_F(ScriptFaultTest, ManyPendingFinaliserErrorsAreEachReportedAndTheBridgesOw
     const auto compiled = TLuaClass::Create("function probe() return 'ran' end", "compiled.lua");
     ASSERT_NE(TLuaObject::Create(compiled, nullptr), nullptr);
     auto published = std::make_shared<int>(1);
-    const struct {
-        const char* what;
-        std::function<bool()> work;
-    } works[] = {
-        {"compile", [] { return Make("function probe() return 'ran' end") != nullptr; }},
-        {"instance",
-         [&] {
-             const auto made = TLuaObject::Create(compiled, nullptr);
-             return made != nullptr && made->Invoke("probe", {}) == "ran";
-         }},
-        {"publish",
-         [&] {
-             SetScriptGlobal(published, "pendingOsc");
-             return true;
-         }},
-        {"find", [&] { return ScriptGlobalObject("pendingOsc") == published; }},
-    };
+    const auto works = BridgeWorks(compiled, published, "pendingOsc");
     const std::vector<std::string_view> none;
     for (const int count : {5, 50, 5000}) {
         for (const auto& w : works) {
@@ -430,7 +428,7 @@ TEST_F(ScriptFaultTest, ManyPendingFinaliserErrorsAreEachReportedAndTheBridgesOw
             const std::vector<std::string_view> args = {n};
             leaver->Invoke("leave", args);
             ::testing::internal::CaptureStdout();
-            const bool done = w.work();
+            const bool done = w.done();
             const std::string console = ::testing::internal::GetCapturedStdout();
             leaver->Invoke("restore", none);
             EXPECT_TRUE(done);
