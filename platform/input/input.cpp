@@ -59,9 +59,11 @@ KeysDown AskKeysDown() {
     return keysDownQuery ? keysDownQuery() : X11KeysDown(GraphicsWindow());
 }
 
-// The answer is the keyboard's at the moment it is given, and key events SDL read meanwhile may
-// already show in it: a blind key's first repeat and release read after an answer "up" would be
-// taken for a fresh press. So the answer counts only when no key event came while it was asked.
+// The answer is the keyboard's at the moment it is given, and key events not yet read may already
+// show in it: a blind key's first repeat and release read after an answer "up" would be taken for
+// a fresh press. Those events are queued by the time the answer comes (the X server sends them
+// before it), and an empty poll does not mean an empty queue (SDL 2.26's poll stops at a mark it
+// queues at its start), so the answer counts only when no key event is queued after it.
 void RecheckBlindKeys() {
     const KeysDown down = AskKeysDown();
     SDL_PumpEvents();
@@ -86,7 +88,8 @@ bool Handle(const SDL_Event& event, bool countPresses) {
     switch (event.type) {
     case SDL_WINDOWEVENT:
         // SDL forgets the held keys as the focus goes (its own key-ups came before this event),
-        // and knows none of those held when the focus comes back.
+        // and knows none of those held when the focus comes back. The keyboard is asked as the
+        // event is read, in a frame at most after it came.
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             ReleaseButtons(); // the release may go to another window
             keyHolds.Forget(AskKeysDown());
@@ -258,8 +261,8 @@ int MouseWheelCount() {
 }
 
 void BeforeSdlMessageBox() {
-    // No pump first: every query drains SDL's queue, so the events SDL has not read yet are those
-    // it reads after it forgot the keys, the box's input.
+    // No pump first: the events SDL has not read from the X server yet come, to SDL, after it
+    // forgot the keys: they are the box's input.
     keyHolds.Forget(AskKeysDown());
 }
 

@@ -1,17 +1,6 @@
 // The fresh presses among the key events, as the table in key_holds.h says.
 #include "platform/input/key_holds.h"
 
-void KeyHolds::Set(int key, Hold hold) {
-    const auto [found, added] = held_.try_emplace(key, hold);
-    if (!added && found->second == hold)
-        return;
-    if (!added && found->second == Hold::Blind)
-        --blind_;
-    found->second = hold;
-    if (hold == Hold::Blind)
-        ++blind_;
-}
-
 void KeyHolds::Forget(const KeysDown& down) {
     askable_ = down.has_value();
     if (!down) {
@@ -40,9 +29,12 @@ void KeyHolds::Recheck(const KeysDown& down) {
 }
 
 bool KeyHolds::Press(int key, bool repeat) {
-    const bool fresh = !repeat && !held_.contains(key);
-    Set(key, Hold::Down);
-    return fresh;
+    const auto [found, added] = held_.try_emplace(key, Hold::Down);
+    if (!added && found->second == Hold::Blind) {
+        found->second = Hold::Down;
+        --blind_;
+    }
+    return added && !repeat;
 }
 
 void KeyHolds::Release(int key) {

@@ -44,8 +44,6 @@ class KeyHolds {
 
   private:
     enum class Hold { Down, Blind };
-    void Set(int key, Hold hold);
-
     std::unordered_map<int, Hold> held_; // keys not held are absent
     int blind_ = 0;                      // how many of held_ are blind
     bool askable_ = false;               // the last Forget had an answer of the keyboard
