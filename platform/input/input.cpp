@@ -6,9 +6,12 @@
 
 #include <array>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/gfx/graphics.h"
+#include "platform/gfx/sdl_window.h"
 #include "platform/input/key_holds.h"
+#include "platform/input/x11_keys_down.h"
 
 static_assert(KeyReturn == SDLK_RETURN && KeyEscape == SDLK_ESCAPE &&
               KeyKeypadEnter == SDLK_KP_ENTER && KeyUp == SDLK_UP && KeyDown == SDLK_DOWN &&
@@ -17,8 +20,13 @@ static_assert(KeyReturn == SDLK_RETURN && KeyEscape == SDLK_ESCAPE &&
 
 namespace {
 
+// How often a box drawn in the window asks the keyboard again while a blind key is held: a
+// release and a new press of that key closer together than this are taken for the old hold.
+constexpr Uint32 RecheckMs = 10;
+
 std::unordered_map<SDL_Keycode, int> keyHits;
 KeyHolds keyHolds;
+std::function<KeysDown()> keysDownQuery; // empty: the X server
 bool closeRequested = false;
 float mouseX = 0.0f, mouseY = 0.0f; // window pixels
 std::array<bool, 4> buttonHeld{};
@@ -47,6 +55,22 @@ void ReleaseButtons() {
     buttonHeld.fill(false);
 }
 
+KeysDown AskKeysDown() {
+    return keysDownQuery ? keysDownQuery() : X11KeysDown(GraphicsWindow());
+}
+
+// The answer is the keyboard's at the moment it is given, and key events not yet read may already
+// show in it: a blind key's first repeat and release read after an answer "up" would be taken for
+// a fresh press. Those events are queued by the time the answer comes (the X server sends them
+// before it), and an empty poll does not mean an empty queue (SDL 2.26's poll stops at a mark it
+// queues at its start), so the answer counts only when no key event is queued after it.
+void RecheckBlindKeys() {
+    const KeysDown down = AskKeysDown();
+    SDL_PumpEvents();
+    if (!SDL_HasEvents(SDL_KEYDOWN, SDL_KEYUP))
+        keyHolds.Recheck(down);
+}
+
 bool IsCloseRequest(const SDL_Event& event) {
     return event.type == SDL_QUIT ||
            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
@@ -54,7 +78,7 @@ bool IsCloseRequest(const SDL_Event& event) {
 
 // countPresses false: a modal box had the input, so presses that reach the window meanwhile are
 // not the program's; releases, moves and window events still count. True when the event is a
-// fresh key press (for a key in doubt, its release).
+// fresh key press.
 bool Handle(const SDL_Event& event, bool countPresses) {
     if (IsCloseRequest(event)) {
         closeRequested = true;
@@ -63,16 +87,23 @@ bool Handle(const SDL_Event& event, bool countPresses) {
     bool keyPressed = false;
     switch (event.type) {
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        // SDL forgets the held keys as the focus goes (its own key-ups came before this event),
+        // and knows none of those held when the focus comes back. The keyboard is asked as the
+        // event is read, in a frame at most after it came.
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             ReleaseButtons(); // the release may go to another window
+            keyHolds.Forget(AskKeysDown());
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            keyHolds.Forget(AskKeysDown());
+        }
         break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        keyPressed = event.type == SDL_KEYDOWN
-                         ? keyHolds.Press(event.key.keysym.sym, event.key.repeat != 0)
-                         : keyHolds.Release(event.key.keysym.sym);
+        keyPressed = keyHolds.Press(event.key.keysym.sym, event.key.repeat != 0);
         if (countPresses && keyPressed)
             ++keyHits[event.key.keysym.sym];
+        break;
+    case SDL_KEYUP:
+        keyHolds.Release(event.key.keysym.sym);
         break;
     case SDL_MOUSEMOTION:
         mouseX = static_cast<float>(event.motion.x);
@@ -109,6 +140,21 @@ void Pump(bool countPresses) {
     SDL_Event event;
     while (SDL_PollEvent(&event))
         Handle(event, countPresses);
+    if (keyHolds.Rechecking())
+        RecheckBlindKeys();
+}
+
+// The next event of the window's queue; false when SDL failed while waiting. While a blind key is
+// held, the keyboard is asked again whenever the queue is empty.
+bool NextEvent(SDL_Event& event) {
+    while (keyHolds.Rechecking()) {
+        if (SDL_PollEvent(&event))
+            return true;
+        RecheckBlindKeys();
+        if (SDL_WaitEventTimeout(&event, RecheckMs))
+            return true;
+    }
+    return SDL_WaitEvent(&event) != 0;
 }
 
 bool KnownButton(int button) {
@@ -215,8 +261,13 @@ int MouseWheelCount() {
 }
 
 void BeforeSdlMessageBox() {
-    // No pump first: the events still queued are the box's input, not the program's.
-    keyHolds.Forget();
+    // No pump first: the events SDL has not read from the X server yet come, to SDL, after it
+    // forgot the keys: they are the box's input.
+    keyHolds.Forget(AskKeysDown());
+}
+
+void SetKeysDownQuery(std::function<KeysDown()> query) {
+    keysDownQuery = std::move(query);
 }
 
 void ReleaseInputAfterModal() {
@@ -229,7 +280,7 @@ bool WaitModalInput(ModalInput& input) {
         return false;
     for (;;) {
         SDL_Event event;
-        if (!SDL_WaitEvent(&event))
+        if (!NextEvent(event))
             return false;
         // The close request answers the box and must not reach the program as well.
         const bool keyPressed = !IsCloseRequest(event) && Handle(event, false);

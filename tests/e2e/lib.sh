@@ -282,6 +282,65 @@ e2e_close_request() {
     "$helper" "$1"
 }
 
+# Takes the X input focus from the window to a window of another client for the given
+# milliseconds, then gives it back; fails unless keys pressed meanwhile went to that window
+# when a key is held (the helper prints how many it received).
+e2e_focus_away() {
+    local window=$1 ms=$2 helper="$E2E_TMP/x11_focus_away"
+    if [ ! -x "$helper" ]; then
+        cc -O1 -o "$helper" "$E2E_DIR/x11_focus_away.c" -lX11 || e2e_fail "cannot build the focus helper"
+    fi
+    E2E_FOCUS_AWAY_PRESSES=$("$helper" "$window" "$ms") || e2e_fail "the focus helper failed"
+    e2e_log "the focus was away for ${ms} ms: $E2E_FOCUS_AWAY_PRESSES key presses went elsewhere"
+}
+
+# The number of SDL's key-down events for the key code in the program's console (SDL's event
+# log, SDL_EVENT_LOGGING=1).
+e2e_key_downs() { grep -ac "SDL_KEYDOWN .* keycode=$1 " "$E2E_LOG" || true; }
+
+# True once the program has ended or SDL has sent at least COUNT key-downs of the key code.
+e2e_ended_or_key_downs() { ! e2e_running || [ "$(e2e_key_downs "$1")" -ge "$2" ]; }
+
+# Under an X server without the core fonts, the key (an xdotool name, with SDL's key code) held
+# while "Quit?" opens drawn in the window, asked by the key's press itself (Escape) or, with
+# "close" as the last argument, by a close request; the focus goes to another window for a
+# second and comes back with the key still held, then the key is let go. Fails if the key's
+# repeats after the focus came back, or its release, answered the box. The window's id goes to
+# E2E_WINDOW.
+e2e_hold_through_focus_away() {
+    local program=$1 key=$2 code=$3 opener=${4:-} downs
+    # The server's own repeat delay and rate, said here (they are its defaults); SDL's event log
+    # shows the repeats it sent for the held key.
+    e2e_start_xvfb_without_fonts -ardelay 660 -arinterval 40
+    e2e_start_program "$program" SDL_EVENT_LOGGING=1
+    e2e_wait_line "Starting!" 30
+    E2E_WINDOW=$(e2e_wait_main_window 30)
+
+    xdotool keydown --window "$E2E_WINDOW" "$key"
+    e2e_wait_for 10 bash -c "[ \$(grep -ac 'SDL_KEYDOWN .* keycode=$code ' '$E2E_LOG') -ge 1 ]" ||
+        e2e_fail "the press of $key did not reach the program"
+    [ "$opener" != close ] || e2e_close_request "$E2E_WINDOW"
+    e2e_wait_box_in_window "$E2E_WINDOW" 20
+    # The key repeats in the program before the focus goes, so that SDL holds it again and
+    # releases it of its own as the focus goes.
+    downs=$(e2e_key_downs "$code")
+    e2e_wait_for 10 e2e_ended_or_key_downs "$code" $((downs + 3)) && e2e_running ||
+        e2e_fail "the held $key did not repeat in the box, or answered it"
+    e2e_focus_away "$E2E_WINDOW" 1000
+    [ "$E2E_FOCUS_AWAY_PRESSES" -ge 5 ] || e2e_fail "the held $key did not repeat in the other window"
+    downs=$(e2e_key_downs "$code")
+    e2e_wait_for 10 e2e_ended_or_key_downs "$code" $((downs + 5)) ||
+        e2e_fail "the held $key did not repeat in the program after the focus came back"
+    e2e_running || e2e_fail "the held $key answered Quit? after the focus came back"
+    e2e_box_in_window_shown "$E2E_WINDOW" || e2e_fail "the held $key answered Quit? after the focus came back"
+    xdotool keyup --window "$E2E_WINDOW" "$key"
+    # Long enough for several frames after the release.
+    sleep 1
+    e2e_running || e2e_fail "the release of the held $key answered Quit?"
+    e2e_box_in_window_shown "$E2E_WINDOW" || e2e_fail "the release of the held $key answered Quit?"
+    [ "$(e2e_box_line_count "Quit?")" -eq 1 ] || e2e_fail "the question was asked more than once"
+}
+
 # Holds and releases the program, so that input sent in between reaches it within one frame.
 e2e_pause_program() { kill -STOP "$E2E_PID"; }
 e2e_resume_program() { kill -CONT "$E2E_PID"; }
@@ -388,6 +447,16 @@ e2e_wait_box_in_window() {
         e2e_running || e2e_fail "the program ended while a box in its window was awaited"
         [ "$SECONDS" -lt "$deadline" ] || e2e_fail "no box drawn in the window within ${timeout}s"
         sleep 0.1
+    done
+}
+
+# Waits up to the given milliseconds for the box drawn in the window; false on the deadline.
+e2e_box_in_window_within_ms() {
+    local window=$1 ms=$2 start
+    start=$(date +%s%N)
+    until e2e_box_in_window_shown "$window"; do
+        [ $((($(date +%s%N) - start) / 1000000)) -lt "$ms" ] || return 1
+        sleep 0.05
     done
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/dialogs/box_draw.h"
@@ -33,6 +34,26 @@ void PushKeyEvent(bool down, SDL_Keycode key, bool repeat = false) {
 void PushKey(SDL_Keycode key) {
     PushKeyEvent(true, key);
     PushKeyEvent(false, key);
+}
+
+// The keyboard's answers, one for each time the input layer asks which keys are down (the last
+// one again after the end): first where SDL_ShowMessageBox forgets the held keys, then in the
+// box's wait while a key held from before is down. `meanwhile` pushes what came while it was
+// asked, the user's later input.
+struct Ask {
+    std::unordered_set<int> down;
+    void (*meanwhile)() = nullptr;
+};
+std::vector<Ask> keyboard;
+std::size_t asked = 0;
+
+KeysDown AskKeyboard() {
+    if (keyboard.empty())
+        return std::unordered_set<int>{};
+    const Ask& ask = keyboard[std::min(asked, keyboard.size() - 1)];
+    if (asked++ < keyboard.size() && ask.meanwhile)
+        ask.meanwhile();
+    return ask.down;
 }
 
 // Escape pressed in the program's frame, which opens the box, and still held.
@@ -105,15 +126,19 @@ class WindowBox : public ::testing::Test {
         if (!OpenDrawingWindow())
             GTEST_SKIP() << "no OpenGL window available";
         WindowTitle = "Box test";
+        SetKeysDownQuery(AskKeyboard);
         Drain();
     }
     void TearDown() override {
+        SetKeysDownQuery(nullptr);
         CloseDrawingWindow();
         WindowTitle.clear();
     }
     // Also a tap of each key the cases press, which leaves it up whatever a case left it in.
     static void Drain() {
-        for (const SDL_Keycode key : {SDLK_ESCAPE, SDLK_RETURN, SDLK_KP_ENTER})
+        keyboard.clear();
+        asked = 0;
+        for (const SDL_Keycode key : {SDLK_ESCAPE, SDLK_RETURN, SDLK_KP_ENTER, SDLK_a})
             PushKey(key);
         ReleaseInputAfterModal();
         KeyHitCount(27);
@@ -139,6 +164,7 @@ TEST_F(WindowBox, AnswersFromTable) {
         DialogKind kind;
         void (*push)();
         bool answer;
+        std::vector<Ask> keyboard = {};
     };
     const Case cases[] = {
         {"Return", DialogKind::Confirm, [] { PushKey(SDLK_RETURN); }, true},
@@ -153,7 +179,8 @@ TEST_F(WindowBox, AnswersFromTable) {
          },
          true},
         // What SDL sends after SDL_ShowMessageBox found no box to show: a release of its own,
-        // then the next repeat unmarked, or for a key let go meanwhile, a fresh tap.
+        // then the next repeat unmarked, or for a key let go meanwhile (SDL drops the release),
+        // a fresh tap.
         {"Escape held from before the box: its repeats and release, then Return",
          DialogKind::Confirm,
          [] {
@@ -164,15 +191,24 @@ TEST_F(WindowBox, AnswersFromTable) {
              PushKeyEvent(false, SDLK_ESCAPE);
              PushKey(SDLK_RETURN);
          },
-         true},
-        {"Escape held from before the box, let go unseen and tapped again", DialogKind::Confirm,
+         true,
+         {{{SDLK_ESCAPE}}}},
+        // The box asks again while a key held from before is down: a, held throughout, keeps it
+        // asking until the tap comes.
+        {"Escape held from before the box, let go unseen and tapped again",
+         DialogKind::Confirm,
          [] {
              HoldEscapeBeforeTheBox();
              PushKeyEvent(false, SDLK_ESCAPE);
-             PushKey(SDLK_ESCAPE);
-             PushKey(SDLK_RETURN);
          },
-         false},
+         false,
+         {{{SDLK_ESCAPE, SDLK_a}},
+          {{SDLK_a}},
+          {{SDLK_a},
+           [] {
+               PushKey(SDLK_ESCAPE);
+               PushKey(SDLK_RETURN);
+           }}}},
         {"close request", DialogKind::Confirm, PushClose, false},
         {"click on OK", DialogKind::Confirm, [] { PushClick(468, 428); }, true},
         {"click on Cancel", DialogKind::Confirm, [] { PushClick(556, 428); }, false},
@@ -188,6 +224,7 @@ TEST_F(WindowBox, AnswersFromTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        keyboard = c.keyboard;
         c.push();
         testing::internal::CaptureStdout();
         bool answer = true;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/input/input.h"
@@ -200,23 +201,48 @@ TEST_F(Input, ModalBoxDropsItsPressesAndReleasesTheButtons) {
     EXPECT_EQ(KeyHitCount(27), 1);
 }
 
+// The keyboard as a test holds it: the answer that the input layer asks for where SDL forgets
+// the held keys.
+class FakeKeyboard {
+  public:
+    FakeKeyboard() {
+        SetKeysDownQuery([this]() -> KeysDown {
+            if (!answers)
+                return std::nullopt;
+            return down;
+        });
+    }
+    ~FakeKeyboard() { SetKeysDownQuery(nullptr); }
+    std::unordered_set<int> down;
+    bool answers = true;
+};
+
 // Which key events are fresh presses, for the program (KeyHitCount) and for a box drawn in the
-// window (WaitModalInput) alike: not a held key's repeats or release, and for a key held when
-// SDL_ShowMessageBox forgot it, neither SDL's own release of it nor its next repeat, which SDL
-// leaves unmarked; a tap after a release that SDL did not report is still a press.
+// window (WaitModalInput) alike: not a held key's repeats or release, and for a key that the
+// keyboard holds when SDL_ShowMessageBox or a focus change makes SDL forget it, neither SDL's own
+// release nor its next repeat, which SDL leaves unmarked; a press after a release that SDL
+// dropped is a press. The steps: SDL's events (Own: the release SDL sends of its own when it
+// forgets), and the keyboard's own changes that SDL does not see (LetGo: a release SDL drops;
+// Elsewhere: a press that went to another window), after which the keyboard is asked again.
 TEST_F(Input, FreshKeyPressesFromTable) {
-    struct Event {
-        bool down, repeat;
-        SDL_Keycode key;
+    enum class Kind { Down, Repeat, Up, Own, LetGo, Elsewhere, FocusLost, FocusGained };
+    struct Step {
+        Kind kind;
+        SDL_Keycode key = 0;
     };
-    const auto Down = [](SDL_Keycode k) { return Event{true, false, k}; };
-    const auto Repeat = [](SDL_Keycode k) { return Event{true, true, k}; };
-    const auto Up = [](SDL_Keycode k) { return Event{false, false, k}; };
+    const auto Down = [](SDL_Keycode k) { return Step{Kind::Down, k}; };
+    const auto Repeat = [](SDL_Keycode k) { return Step{Kind::Repeat, k}; };
+    const auto Up = [](SDL_Keycode k) { return Step{Kind::Up, k}; };
+    const auto Own = [](SDL_Keycode k) { return Step{Kind::Own, k}; };
+    const auto LetGo = [](SDL_Keycode k) { return Step{Kind::LetGo, k}; };
+    const auto Elsewhere = [](SDL_Keycode k) { return Step{Kind::Elsewhere, k}; };
+    const Step FocusLost{Kind::FocusLost}, FocusGained{Kind::FocusGained};
     struct Case {
         const char* name;
         std::vector<SDL_Keycode> held; // pressed before SDL_ShowMessageBox, held through it
-        std::vector<Event> events;
+        std::vector<Step> steps;
         std::vector<int> presses; // the fresh presses, in order
+        bool answers = true;      // false: nobody can tell which keys are down
     };
     const SDL_Keycode Esc = SDLK_ESCAPE, Ret = SDLK_RETURN, A = SDLK_a;
     const Case cases[] = {
@@ -229,57 +255,120 @@ TEST_F(Input, FreshKeyPressesFromTable) {
 
         {"Escape held through: SDL's release, the unmarked repeat, repeats, release",
          {Esc},
-         {Up(Esc), Down(Esc), Repeat(Esc), Repeat(Esc), Up(Esc)},
+         {Own(Esc), Down(Esc), Repeat(Esc), Repeat(Esc), Up(Esc)},
          {}},
         {"Escape held through, then a fresh Escape",
          {Esc},
-         {Up(Esc), Down(Esc), Repeat(Esc), Up(Esc), Down(Esc)},
+         {Own(Esc), Down(Esc), Repeat(Esc), Up(Esc), Down(Esc)},
          {Esc}},
-        {"Escape let go unseen, pressed again: not yet a press", {Esc}, {Up(Esc), Down(Esc)}, {}},
-        {"Escape let go unseen, tapped: a press at its release",
+        {"Escape let go unseen, pressed again: a press at once",
          {Esc},
-         {Up(Esc), Down(Esc), Up(Esc)},
+         {Own(Esc), LetGo(Esc), Down(Esc)},
          {Esc}},
+        {"Escape let go unseen, tapped", {Esc}, {Own(Esc), LetGo(Esc), Down(Esc), Up(Esc)}, {Esc}},
         {"Escape let go unseen, tapped while Return is pressed",
          {Esc},
-         {Up(Esc), Down(Esc), Down(Ret), Up(Esc)},
-         {Ret, Esc}},
+         {Own(Esc), LetGo(Esc), Down(Esc), Down(Ret), Up(Esc)},
+         {Esc, Ret}},
         {"Escape held through, its repeats still marked, then a fresh Escape",
          {Esc},
          {Repeat(Esc), Up(Esc), Down(Esc)},
          {Esc}},
         {"Return held through, then a fresh Return",
          {Ret},
-         {Up(Ret), Down(Ret), Repeat(Ret), Up(Ret), Down(Ret)},
+         {Own(Ret), Down(Ret), Repeat(Ret), Up(Ret), Down(Ret)},
          {Ret}},
-        {"a held through", {A}, {Up(A), Down(A), Repeat(A), Up(A)}, {}},
-        {"Escape and Return held through, Return tapped",
+        {"a held through", {A}, {Own(A), Down(A), Repeat(A), Up(A)}, {}},
+        {"Escape and Return held through, Return let go unseen and tapped",
          {Esc, Ret},
-         {Up(Esc), Up(Ret), Down(Ret), Up(Ret)},
+         {Own(Esc), Own(Ret), LetGo(Ret), Down(Ret), Up(Ret)},
          {Ret}},
         {"a key not held is not forgotten", {Esc}, {Down(Ret)}, {Ret}},
+
+        {"Return held through the focus going and coming back",
+         {Ret},
+         {Own(Ret), Down(Ret), Repeat(Ret), Own(Ret), FocusLost, FocusGained, Down(Ret),
+          Repeat(Ret), Up(Ret)},
+         {}},
+        {"Return let go while the focus was away, pressed again",
+         {Ret},
+         {Own(Ret), Down(Ret), Own(Ret), FocusLost, LetGo(Ret), FocusGained, Down(Ret)},
+         {Ret}},
+        {"Escape pressed while another window had the focus, held into the window",
+         {},
+         {FocusLost, Elsewhere(Esc), FocusGained, Down(Esc), Repeat(Esc), Up(Esc)},
+         {}},
+        {"nobody can tell: Escape held through", {Esc}, {Own(Esc), Down(Esc), Up(Esc)}, {}, false},
+        {"nobody can tell: a press after a release SDL dropped is taken for the hold",
+         {Esc},
+         {Own(Esc), LetGo(Esc), Down(Esc), Up(Esc), Down(Esc)},
+         {Esc},
+         false},
     };
     // The box's inputs are read up to a tap of a key of its own.
     const SDL_Keycode End = SDLK_F12;
     for (const Case& c : cases) {
         for (const bool box : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (box ? ", in a box" : ", in the program"));
-            for (const SDL_Keycode key : c.held)
+            FakeKeyboard keyboard;
+            keyboard.answers = c.answers;
+            for (const SDL_Keycode key : c.held) {
                 PushKey(key);
+                keyboard.down.insert(key);
+            }
             PollEvents();
             for (const SDL_Keycode key : c.held)
                 ASSERT_EQ(KeyHitCount(key), 1);
             BeforeSdlMessageBox();
-            for (const Event& e : c.events)
-                PushKey(e.key, e.down, e.repeat);
             std::vector<int> presses;
-            if (box) {
+            // What is pushed so far reaches the program or the box before the keyboard changes.
+            const auto Deliver = [&] {
+                if (!box) {
+                    PollEvents();
+                    return;
+                }
                 PushKey(End);
                 PushKey(End, false);
                 ModalInput in;
                 while (WaitModalInput(in) && in.key != End)
                     if (in.kind == ModalInput::Kind::KeyPress)
                         presses.push_back(in.key);
+            };
+            for (const Step& s : c.steps) {
+                switch (s.kind) {
+                case Kind::Down:
+                case Kind::Repeat:
+                    PushKey(s.key, true, s.kind == Kind::Repeat);
+                    keyboard.down.insert(s.key);
+                    break;
+                case Kind::Up:
+                    PushKey(s.key, false);
+                    keyboard.down.erase(s.key);
+                    break;
+                case Kind::Own:
+                    PushKey(s.key, false);
+                    break;
+                case Kind::LetGo:
+                case Kind::Elsewhere:
+                    Deliver();
+                    if (s.kind == Kind::LetGo)
+                        keyboard.down.erase(s.key);
+                    else
+                        keyboard.down.insert(s.key);
+                    // Asked again with nothing queued, as the program's frame and the box's
+                    // wait do (WaitsAskTheKeyboardAgain shows the wait).
+                    PollEvents();
+                    break;
+                case Kind::FocusLost:
+                case Kind::FocusGained:
+                    PushWindowEvent(s.kind == Kind::FocusLost ? SDL_WINDOWEVENT_FOCUS_LOST
+                                                              : SDL_WINDOWEVENT_FOCUS_GAINED);
+                    Deliver();
+                    break;
+                }
+            }
+            Deliver();
+            if (box) {
                 ReleaseInputAfterModal();
                 EXPECT_EQ(presses, c.presses);
             } else {
@@ -289,9 +378,78 @@ TEST_F(Input, FreshKeyPressesFromTable) {
                               std::count(c.presses.begin(), c.presses.end(), key));
                 }
             }
+            keyboard.down.clear();
             LeaveKeysUp();
         }
     }
+}
+
+// A box's wait asks the keyboard again while a key that SDL forgot is held, and each answer is
+// the keyboard's at that moment: the first answer is the one SDL_ShowMessageBox's forgetting
+// asks for, each later one pushes the events that came while it was asked. An answer that came
+// with key events is not taken: those events may already show in it.
+TEST_F(Input, WaitsAskTheKeyboardAgain) {
+    struct Event {
+        SDL_Keycode key;
+        bool down;
+    };
+    struct Ask {
+        std::vector<Event> meanwhile;
+        std::unordered_set<int> down;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Ask> asks;
+        std::vector<int> presses;
+    };
+    const SDL_Keycode Esc = SDLK_ESCAPE, A = SDLK_a, End = SDLK_F12;
+    const Case cases[] = {
+        {"Escape let go while the box waits, then tapped",
+         {{{}, {Esc, A}}, {{}, {A}}, {{{Esc, true}, {Esc, false}, {End, true}, {End, false}}, {A}}},
+         {Esc}},
+        {"Escape's first repeat and release came while the keyboard was asked",
+         {{{}, {Esc}}, {{{Esc, true}, {Esc, false}, {End, true}, {End, false}}, {}}},
+         {}},
+    };
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0) << SDL_GetError();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t asked = 0;
+        SetKeysDownQuery([&]() -> KeysDown {
+            const Ask& ask = c.asks[std::min(asked++, c.asks.size() - 1)];
+            if (asked <= c.asks.size())
+                for (const Event& e : ask.meanwhile)
+                    PushKey(e.key, e.down);
+            return ask.down;
+        });
+        PushKey(Esc);
+        ASSERT_EQ(KeyHitCount(Esc), 1);
+        BeforeSdlMessageBox();
+        PushKey(Esc, false); // SDL's own release
+        // Should the wait never ask, the box still ends, without the fresh press.
+        const SDL_TimerID late = SDL_AddTimer(
+            2000,
+            [](Uint32, void*) -> Uint32 {
+                PushKey(SDLK_F12);
+                PushKey(SDLK_F12, false);
+                return 0;
+            },
+            nullptr);
+        std::vector<int> presses;
+        ModalInput in;
+        while (WaitModalInput(in) && in.key != End)
+            if (in.kind == ModalInput::Kind::KeyPress)
+                presses.push_back(in.key);
+        SDL_RemoveTimer(late);
+        ReleaseInputAfterModal();
+        EXPECT_EQ(presses, c.presses);
+        EXPECT_GE(asked, c.asks.size());
+        SetKeysDownQuery(nullptr);
+        LeaveKeysUp();
+        PushKey(A, false);
+        PollEvents();
+    }
+    SDL_QuitSubSystem(SDL_INIT_TIMER);
 }
 
 // A box drawn in the window that was covered and uncovered must draw itself again: the window's
