@@ -11,19 +11,27 @@ namespace {
 
 constexpr std::size_t kMostBudget = std::size_t{1} << 30;
 
-// A block grows (or is made, from nothing) only within the budget; shrinking and giving back
-// always pass, as the engine takes it that they cannot fail.
+// A block grows (or is made, from nothing) only within the budget: held is what the engine would
+// hold then.
+[[gnu::noinline]] void* Grow(EngineMemory& memory, void* block, std::size_t oldSize,
+                             std::size_t newSize, std::size_t held) {
+    if (held > memory.budget)
+        return nullptr;
+    void* grown = memory.inner(memory.innerData, block, oldSize, newSize);
+    if (grown != nullptr)
+        memory.held = held;
+    return grown;
+}
+
+// Shrinking and giving back always pass, as the engine takes it that they cannot fail. Every
+// allocation of the scripts runs this: both ways end in a jump, without a frame of its own.
 void* CountedAllocation(void* data, void* block, std::size_t oldSize, std::size_t newSize) {
     auto& memory = *static_cast<EngineMemory*>(data);
-    if (newSize > oldSize) {
-        const std::size_t room = memory.budget > memory.held ? memory.budget - memory.held : 0;
-        if (newSize - oldSize > room)
-            return nullptr;
-    }
-    void* result = memory.inner(memory.innerData, block, oldSize, newSize);
-    if (result != nullptr || newSize == 0)
-        memory.held = memory.held - oldSize + newSize;
-    return result;
+    const std::size_t held = memory.held - oldSize + newSize;
+    if (newSize > oldSize)
+        return Grow(memory, block, oldSize, newSize, held);
+    memory.held = held;
+    return memory.inner(memory.innerData, block, oldSize, newSize);
 }
 
 // The bytes of the address space this process uses now, from /proc; nothing where it is not
