@@ -301,6 +301,17 @@ e2e_key_downs() { grep -ac "SDL_KEYDOWN .* keycode=$1 " "$E2E_LOG" || true; }
 # True once the program has ended or SDL has sent at least COUNT key-downs of the key code.
 e2e_ended_or_key_downs() { ! e2e_running || [ "$(e2e_key_downs "$1")" -ge "$2" ]; }
 
+# Starts the program with SDL's event log on, so that a test can count the key events SDL sent,
+# under an X server without the core fonts whose key repeat delay is DELAY ms (40 ms between
+# repeats, the server's own); the window's id goes to E2E_WINDOW.
+e2e_start_logging_keys() {
+    local program=$1 delay=$2
+    e2e_start_xvfb_without_fonts -ardelay "$delay" -arinterval 40
+    e2e_start_program "$program" SDL_EVENT_LOGGING=1
+    e2e_wait_line "Starting!" 30
+    E2E_WINDOW=$(e2e_wait_main_window 30)
+}
+
 # Under an X server without the core fonts, the key (an xdotool name, with SDL's key code) held
 # while "Quit?" opens drawn in the window, asked by the key's press itself (Escape) or, with
 # "close" as the last argument, by a close request; the focus goes to another window for a
@@ -311,10 +322,7 @@ e2e_hold_through_focus_away() {
     local program=$1 key=$2 code=$3 opener=${4:-} downs
     # The server's own repeat delay and rate, said here (they are its defaults); SDL's event log
     # shows the repeats it sent for the held key.
-    e2e_start_xvfb_without_fonts -ardelay 660 -arinterval 40
-    e2e_start_program "$program" SDL_EVENT_LOGGING=1
-    e2e_wait_line "Starting!" 30
-    E2E_WINDOW=$(e2e_wait_main_window 30)
+    e2e_start_logging_keys "$program" 660
 
     xdotool keydown --window "$E2E_WINDOW" "$key"
     e2e_wait_for 10 bash -c "[ \$(grep -ac 'SDL_KEYDOWN .* keycode=$code ' '$E2E_LOG') -ge 1 ]" ||

@@ -8,10 +8,8 @@ program=$1
 
 # The server's own repeat delay and rate, said here (they are its defaults); SDL's event log
 # shows the events it sent for Escape.
-e2e_start_xvfb_without_fonts -ardelay 660 -arinterval 40
-e2e_start_program "$program" SDL_EVENT_LOGGING=1
-e2e_wait_line "Starting!" 30
-window=$(e2e_wait_main_window 30)
+e2e_start_logging_keys "$program" 660
+window=$E2E_WINDOW
 
 xdotool keydown --window "$window" Escape
 sleep 0.2

@@ -7,10 +7,8 @@ source "$(dirname "$0")/lib.sh"
 program=$1
 
 # A repeat delay long enough for the release to come first; SDL's event log shows any repeat.
-e2e_start_xvfb_without_fonts -ardelay 3000
-e2e_start_program "$program" SDL_EVENT_LOGGING=1
-e2e_wait_line "Starting!" 30
-window=$(e2e_wait_main_window 30)
+e2e_start_logging_keys "$program" 3000
+window=$E2E_WINDOW
 
 xdotool keydown --window "$window" Escape
 e2e_wait_for 10 e2e_has_line_starting "DIALOG: cannot show the box (" ||

@@ -9,10 +9,8 @@ program=$1
 
 # The server's own repeat delay and rate, said here (they are its defaults); SDL's event log
 # shows the repeats it sent for the held key.
-e2e_start_xvfb_without_fonts -ardelay 660 -arinterval 40
-e2e_start_program "$program" SDL_EVENT_LOGGING=1
-e2e_wait_line "Starting!" 30
-window=$(e2e_wait_main_window 30)
+e2e_start_logging_keys "$program" 660
+window=$E2E_WINDOW
 
 xdotool keydown --window "$window" Escape
 e2e_wait_for 10 e2e_has_line_starting "DIALOG: cannot show the box (" ||

@@ -7,10 +7,8 @@ source "$(dirname "$0")/lib.sh"
 program=$1
 
 # A repeat delay long enough for the click to come first; SDL's event log tells the order.
-e2e_start_xvfb_without_fonts -ardelay 2000 -arinterval 40
-e2e_start_program "$program" SDL_EVENT_LOGGING=1
-e2e_wait_line "Starting!" 30
-window=$(e2e_wait_main_window 30)
+e2e_start_logging_keys "$program" 2000
+window=$E2E_WINDOW
 
 xdotool keydown --window "$window" Escape
 # The console line comes as the box opens, sooner than a picture of it. Cancel of "Quit?" is at
