@@ -20,8 +20,9 @@
 
 namespace {
 
-// The most 16-bit values a sound may decode to.
-constexpr std::uint64_t kMaxSamples = kMaxDecodedBytes / sizeof(short);
+// The most samples a sound may decode to: as the floats that are played, they take at most
+// kMaxDecodedBytes, and the decode's 16-bit values half that.
+constexpr std::uint64_t kMaxSamples = kMaxDecodedBytes / sizeof(float);
 
 // A reported length times the channels can pass 64 bits: frames are 63 bits, channels 8.
 std::string TooLarge(unsigned __int128 samples) {

@@ -154,13 +154,14 @@ std::string WithReportedFrames(const std::string& path, std::int64_t frames) {
     return bytes;
 }
 
-// A sound whose 16-bit values would take more than 256 MiB is refused by the length its stream
-// reports, before room is made for them: a report of 128 Mi values is decoded (the file holds
-// far fewer), one more frame is refused, in mono and in three channels. The stream's first and
-// last audio pages must differ, as the decoder takes its start from the first.
+// A sound whose samples, as the floats that are played, would take more than 256 MiB is refused
+// by the length its stream reports, before room is made for them: a report of 64 Mi samples is
+// decoded (the file holds far fewer), one more frame is refused, in mono and in three channels.
+// The stream's first and last audio pages must differ, as the decoder takes its start from the
+// first.
 TEST(WaveTest, ReportedLengthBeyondTheLimitIsRefusedBeforeDecoding) {
-    constexpr std::int64_t kMaxValues = kMaxDecodedBytes / 2;
-    static_assert(kMaxValues == 134217728);
+    constexpr std::int64_t kMaxValues = kMaxDecodedBytes / sizeof(float);
+    static_assert(kMaxValues == 67108864);
     const std::string mono = ORAVINE_SOURCE_DIR "/data/muzak.ogg";
     // Made with: sox -n -r 8000 -c 3 three_channels.ogg synth 3 sine 300 sine 400 sine 500
     const std::string three = kFixtures + "three_channels.ogg";
@@ -170,9 +171,9 @@ TEST(WaveTest, ReportedLengthBeyondTheLimitIsRefusedBeforeDecoding) {
         std::string tooLarge; // the values the warning gives; empty: decoded
     } cases[] = {
         {mono, kMaxValues, ""},
-        {mono, kMaxValues + 1, "134217729"},
+        {mono, kMaxValues + 1, "67108865"},
         {three, kMaxValues / 3, ""},
-        {three, kMaxValues / 3 + 1, "134217729"},
+        {three, kMaxValues / 3 + 1, "67108866"},
         // Frames times channels past 64 bits.
         {three, INT64_MAX, "27670116110564327421"},
     };
