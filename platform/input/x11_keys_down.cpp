@@ -9,8 +9,9 @@
 
 namespace {
 
-// SDL names a key by the symbol of the keyboard's current group at its first level: the character
-// keys by their character, which for Latin-1 is the symbol's value; the others by the table.
+// SDL names a key by the symbol of the keyboard's current group at its first level: the printable
+// ASCII keys by their character, which is the symbol's value; the others the program reads by the
+// table. Any other key is left out: none of its events is read.
 int SdlKeyOf(KeySym symbol) {
     if (symbol >= 0x20 && symbol <= 0x7E)
         return static_cast<int>(symbol);
