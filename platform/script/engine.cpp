@@ -3,6 +3,7 @@
 // protected mode for the bridge's own work, and the scripts' os.exit.
 #include "platform/script/engine.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include "base/console.h"
 #include "platform/script/number_text.h"
 #include "platform/script/script.h"
+
+constinit EngineMemory engineMemory;
 
 namespace {
 
@@ -65,6 +68,23 @@ int ScriptExit(lua_State* L) {
     std::exit(status);
 }
 
+// The bounds of one run of the pending finalisers.
+constexpr int kLeastFlushErrors = 1000;
+constexpr auto kMostFlushTime = std::chrono::milliseconds(250);
+
+// The most of an error's text that the program keeps: the rest of a huge text is cut, so that
+// the program's own copies of it stay small beside the engine's.
+constexpr std::size_t kMostErrorText = std::size_t{1} << 20;
+constexpr std::string_view kCutMark = " [... cut]";
+
+// The length of text's first bytes, at most most, that cuts no UTF-8 sequence in two.
+std::size_t Utf8Prefix(std::string_view text, std::size_t most) {
+    std::size_t length = most;
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        --length;
+    return length;
+}
+
 // A number's text as the engine writes it.
 std::string NumberText(double value) {
     if (!std::isfinite(value))
@@ -85,26 +105,24 @@ int Collect(lua_State* L) {
     return 1;
 }
 
-constinit EngineMemory engineMemory;
-
-// The least an object with a finaliser takes of the engine's memory.
-constexpr std::size_t kLeastFinalisedBytes = 16;
-
 // After a finaliser's error: the collector is in the middle of running the finalisers of its
 // cycle, which it found all at once. Each step of the cycle's end runs some of them, and each
 // error stops a step after taking its finaliser off the list; finalisers made meanwhile wait for
-// the next cycle. So the steps end with the list, each error reported, however many there were.
-// Only a finaliser that makes the collector start a cycle of its own could keep the list filled:
-// the steps stop after as many errors as the engine could hold objects with finalisers when they
-// began.
+// the next cycle. So the steps end with the list, each error reported. A finaliser that makes
+// the collector start a cycle of its own can keep the list filled for ever, and each error may
+// take a long time where the scripts hold much: the steps stop after a number of errors or a
+// time, whichever comes first, and the finalisers left are run by the collector's later steps.
 void RunPendingFinalisers(lua_State* L) {
-    for (std::size_t errors = engineMemory.held / kLeastFinalisedBytes; errors > 0;) {
+    const auto end = std::chrono::steady_clock::now() + kMostFlushTime;
+    for (int errors = 0;;) {
         lua_pushvalue(L, kCollectSlot);
         lua_pushboolean(L, 1);
         const int status = lua_pcall(L, 1, 1, 0);
         if (status == LUA_ERRRUN) {
             TakeError(L);
-            --errors;
+            ++errors;
+            if (errors >= kLeastFlushErrors && std::chrono::steady_clock::now() > end)
+                return;
             continue;
         }
         const bool ended = status != 0 || lua_toboolean(L, -1) != 0;
@@ -114,11 +132,12 @@ void RunPendingFinalisers(lua_State* L) {
     }
 }
 
-// After the engine ran out of memory: the failed work's garbage still fills it. A finaliser's
-// error stops the collection after its sweep, so the memory is back by then; the error is
-// reported, and the cycle's other finalisers are run. A collection that runs out of memory itself
-// is not tried again: its error is the one being reported.
-void CollectAfterRunningOut(lua_State* L) {
+} // namespace
+
+// A finaliser's error stops the collection after its sweep, so the memory is back by then; the
+// error is reported, and the cycle's other finalisers are run. A collection that runs out of
+// memory itself is not tried again: its error is the one being reported.
+void CollectGarbage(lua_State* L) {
     lua_pushvalue(L, kCollectSlot);
     const int status = lua_pcall(L, 0, 0, 0);
     if (status == 0)
@@ -131,19 +150,33 @@ void CollectAfterRunningOut(lua_State* L) {
     RunPendingFinalisers(L);
 }
 
+void CollectNearBudget(lua_State* L) {
+    CollectGarbage(L);
+    MarkAfterCollection(engineMemory);
+}
+
+namespace {
+
 // The task that RunProtected is about to run, until the task takes its data.
 constinit ProtectedTask* waitingTask = nullptr;
 
 // At the process's end. Closing the engine runs every finaliser: the program objects that only
 // scripts still held are released too. Units dropped on the way, and those released later by the
-// program's own globals, find the engine gone and leave it alone.
+// program's own globals, find the engine gone and leave it alone. Freeing what the scripts hold
+// can take seconds, so the close is the last of the process's exit actions: registered before
+// the program starts, it comes after everything the program closes at its end, the window and
+// the sound device among them.
 void CloseEngine() {
+    if (engineMemory.L == nullptr)
+        return; // never made
     lua_State* L = TheEngine().L;
     if (L == nullptr)
         return;
     TheEngine().L = nullptr;
     lua_close(L);
 }
+
+[[maybe_unused]] const int closesLast = std::atexit(CloseEngine);
 
 // Out of line, so that TheEngine(), called once per script call, is no more than the test of its
 // static's guard.
@@ -158,7 +191,7 @@ void CloseEngine() {
     // The engine's own start is not refused, as nothing could report it: the budget holds from
     // its end, for the scripts, and where it is less than the engine holds by then, every script
     // step fails as out of memory.
-    engineMemory.budget = SIZE_MAX;
+    SetEngineMemoryBudget(engineMemory, SIZE_MAX);
     CountEngineMemory(L, engineMemory);
     lua_atpanic(L, Panic);
     luaL_openlibs(L);
@@ -199,8 +232,7 @@ void CloseEngine() {
     // A bridge call pushes at most three values at this level, and the engine never shrinks a
     // stack below twice LUA_MINSTACK, so the calls need not check it.
     lua_checkstack(L, LUA_MINSTACK);
-    engineMemory.budget = EngineMemoryBudget();
-    std::atexit(CloseEngine);
+    SetEngineMemoryBudget(engineMemory, EngineMemoryBudget());
     return e;
 }
 
@@ -218,7 +250,10 @@ Engine& TheEngine() {
 void TakeError(lua_State* L) {
     size_t length = 0;
     const char* text = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &length) : nullptr;
-    if (length > 0)
+    if (length > kMostErrorText) {
+        TLuaClass::ErrMsg.assign(text, Utf8Prefix(std::string_view(text, length), kMostErrorText));
+        TLuaClass::ErrMsg += kCutMark;
+    } else if (length > 0)
         TLuaClass::ErrMsg.assign(text, length);
     else if (lua_type(L, -1) == LUA_TNUMBER)
         TLuaClass::ErrMsg = NumberText(lua_tonumber(L, -1));
@@ -235,7 +270,7 @@ EngineMemory& TheEngineMemory() {
 
 void ReportError(lua_State* L, int status) {
     if (status == LUA_ERRMEM)
-        CollectAfterRunningOut(L);
+        CollectGarbage(L);
     TakeError(L);
 }
 
@@ -250,30 +285,44 @@ ProtectedTask& TakeTaskData(lua_State* L) {
 namespace {
 
 // The status of the task's run: the one its own failed call gave, where it raised that again.
+// The error is left on the stack.
 int RunTask(lua_State* L, lua_CFunction task, ProtectedTask& data) {
     data.failure = 0;
     waitingTask = &data;
+    const bool outerWork = engineMemory.bridgeWork;
+    engineMemory.bridgeWork = true;
     const int status = lua_cpcall(L, task, &data);
+    engineMemory.bridgeWork = outerWork;
     waitingTask = nullptr;
     if (status == 0)
         return 0;
-    const int failure = data.failure != 0 ? data.failure : status;
-    ReportError(L, failure);
-    return failure;
+    return data.failure != 0 ? data.failure : status;
 }
 
 } // namespace
 
 bool RunProtected(lua_State* L, lua_CFunction task, ProtectedTask& data) {
-    const int status = RunTask(L, task, data);
-    if (status != LUA_ERRRUN)
-        return status == 0;
-    // A finaliser's error: the cycle's other finalisers are run first, so that none is left to
-    // meet the work or the scripts' next calls; then the work runs again with the collector held,
-    // where no finaliser can meet it, not even one that each run of finalisers makes anew.
-    RunPendingFinalisers(L);
-    const HeldCollector held(L);
-    return RunTask(L, task, data) == 0;
+    int status = RunTask(L, task, data);
+    if (status == LUA_ERRMEM) {
+        // The scripts' garbage may fill the budget: the work runs once more after the
+        // collection, and fails only where the live data leaves it no room.
+        lua_pop(L, 1);
+        CollectNearBudget(L);
+        status = RunTask(L, task, data);
+    } else if (status == LUA_ERRRUN) {
+        // A finaliser's error: the cycle's other finalisers are run first, so that none is left
+        // to meet the work or the scripts' next calls; then the work runs again with the
+        // collector held, where no finaliser can meet it, not even one that each run of
+        // finalisers makes anew.
+        TakeError(L);
+        RunPendingFinalisers(L);
+        const HeldCollector held(L);
+        status = RunTask(L, task, data);
+    }
+    if (status == 0)
+        return true;
+    ReportError(L, status);
+    return false;
 }
 
 int ScriptStackDepth() {

@@ -80,10 +80,24 @@ void OpenObjectTypes(Engine& engine);
 // read without the engine making a string, which could run a finaliser outside protected mode.
 void TakeError(lua_State* L);
 // TakeError for the error of a protected call that ended with status; ErrMsg is the error's text
-// in the end. When the engine ran out of memory (its budget spent), a full collection comes first
-// (at most two, as a finaliser's error stops one, and a finaliser can leave another behind,
-// without end); what the scripts still hold after it makes later allocations fail the same way.
+// in the end. When the engine ran out of memory, a full collection comes first; what the scripts
+// still hold after it makes later allocations fail the same way.
 void ReportError(lua_State* L, int status);
+
+// The engine's memory, counted from its start; its budget is set when the engine is made.
+extern EngineMemory engineMemory;
+
+// A full collection in protected mode: a finaliser's error in it is reported, and the cycle's
+// other finalisers are run.
+void CollectGarbage(lua_State* L);
+// The same where the scripts' memory nears its budget, and the next collection mark after it.
+void CollectNearBudget(lua_State* L);
+// At a call boundary, where no script code runs: the garbage is collected before it can fill
+// the budget.
+inline void CollectAtCallBoundary(lua_State* L) {
+    if (engineMemory.held > engineMemory.collectMark) [[unlikely]]
+        CollectNearBudget(L);
+}
 
 // The data of a task for RunProtected, which a task derives its own from.
 struct ProtectedTask {
@@ -105,8 +119,9 @@ template <typename Task> Task& TaskData(lua_State* L) {
 // Runs task in protected mode, with its data (TaskData) at index 1. Any allocation may run a
 // finaliser, whose error the engine passes on from there: it is reported like any run-time error,
 // the finalisers left in the collector's cycle are run (each error reported), and the task runs
-// once more from its start with the collector held, so that no finaliser meets it again. False,
-// the error reported, when the task failed of its own or the engine's memory is spent.
+// once more from its start with the collector held, so that no finaliser meets it again. A task
+// that runs out of memory runs once more after a full collection. False, the error reported,
+// when the task failed of its own or the scripts' live data leaves it no room.
 bool RunProtected(lua_State* L, lua_CFunction task, ProtectedTask& data);
 
 // Holds the collector while it lives, where no script had stopped it: meanwhile no finaliser runs.

@@ -1,4 +1,4 @@
-// The engine's counting allocator and its budget.
+// The engine's counting allocator, its overdraft and the stop at a safe point, and its budget.
 #include "platform/script/engine_memory.h"
 
 #include <sys/resource.h>
@@ -6,17 +6,83 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 
 constexpr std::size_t kMostBudget = std::size_t{1} << 30;
+constexpr std::size_t kLeastOverdraft = std::size_t{16} << 20;
 
-// A block grows (or is made, from nothing) only within the budget: held is what the engine would
+EngineMemory& MemoryOf(lua_State* L) {
+    void* data = nullptr;
+    lua_getallocf(L, &data);
+    return *static_cast<EngineMemory*>(data);
+}
+
+int FullCollection(lua_State* L) {
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    return 0;
+}
+
+// The count hook of the stop: the engine is at an interpreted instruction, with no compiled code
+// running, and the stop ends here (the script's own hook, if it had one, is back). A collection
+// comes first; growth in its finalisers sets no new stop, and a finaliser's error is the
+// script's, as in any other allocation of the script's. Only when the live data is still past the
+// budget does the engine raise its own error, for an allocation refused at this safe point; a
+// later growth past the budget sets the stop again, so that every later step fails the same way
+// until the memory comes back, while a script that caught the error can still run what takes
+// no more.
+void StopHook(lua_State* L, lua_Debug*) {
+    EngineMemory& memory = MemoryOf(L);
+    lua_sethook(L, memory.scriptHook, memory.scriptHookMask, memory.scriptHookCount);
+    int status = 0;
+    if (memory.held > memory.budget)
+        status = lua_cpcall(L, FullCollection, nullptr);
+    memory.stopping = false;
+    if (status == LUA_ERRRUN)
+        lua_error(L);
+    if (status != 0)
+        lua_pop(L, 1);
+    if (memory.held <= memory.budget)
+        return;
+    memory.refuseNext = true;
+    lua_newuserdata(L, 0);
+}
+
+// Past the budget. The first such growth sets the stop, unless a script's own hook has replaced
+// it since; a growth past the overdraft, the hook's own and the bridge's are refused.
+[[gnu::noinline]] void* Overdraw(EngineMemory& memory, void* block, std::size_t oldSize,
+                                 std::size_t newSize, std::size_t held) {
+    if (memory.refuseNext || memory.bridgeWork) {
+        memory.refuseNext = false;
+        return nullptr;
+    }
+    if (held - memory.budget > EngineOverdraft(memory.budget))
+        return nullptr;
+    if (!memory.stopping && memory.L != nullptr) {
+        memory.stopping = true;
+        const lua_Hook hook = lua_gethook(memory.L);
+        if (hook != StopHook) {
+            memory.scriptHook = hook;
+            memory.scriptHookMask = lua_gethookmask(memory.L);
+            memory.scriptHookCount = lua_gethookcount(memory.L);
+        }
+        lua_sethook(memory.L, StopHook, LUA_MASKCOUNT, 1);
+    }
+    void* grown = memory.inner(memory.innerData, block, oldSize, newSize);
+    if (grown != nullptr)
+        memory.held = held;
+    return grown;
+}
+
+// A block grows (or is made, from nothing) within the budget: held is what the engine would
 // hold then.
 [[gnu::noinline]] void* Grow(EngineMemory& memory, void* block, std::size_t oldSize,
                              std::size_t newSize, std::size_t held) {
     if (held > memory.budget)
-        return nullptr;
+        return Overdraw(memory, block, oldSize, newSize, held);
     void* grown = memory.inner(memory.innerData, block, oldSize, newSize);
     if (grown != nullptr)
         memory.held = held;
@@ -48,13 +114,73 @@ std::optional<std::size_t> AddressSpaceUsed() {
     return static_cast<std::size_t>(pages) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
+// This process's control group under the unified hierarchy ("0::/path" in /proc/self/cgroup).
+std::optional<std::string> ControlGroup() {
+    std::FILE* file = std::fopen("/proc/self/cgroup", "r");
+    if (file == nullptr)
+        return std::nullopt;
+    std::optional<std::string> group;
+    char line[4096];
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+        if (std::strncmp(line, "0::", 3) == 0) {
+            group = std::string(line + 3, std::strcspn(line + 3, "\n"));
+            break;
+        }
+    }
+    std::fclose(file);
+    return group;
+}
+
+// The least memory limit of the process's control group and the groups above it.
+std::optional<std::size_t> ControlGroupsLimit() {
+    std::optional<std::string> group = ControlGroup();
+    if (!group)
+        return std::nullopt;
+    std::optional<std::size_t> least;
+    for (std::string path = *group; !path.empty(); path.resize(path.find_last_of('/'))) {
+        const std::string file = "/sys/fs/cgroup" + path + "/memory.max";
+        if (const auto limit = ControlGroupMemoryLimit(file.c_str()))
+            least = std::min(least.value_or(*limit), *limit);
+        if (path == "/")
+            break;
+    }
+    return least;
+}
+
 } // namespace
 
 void CountEngineMemory(lua_State* L, EngineMemory& memory) {
     memory.inner = lua_getallocf(L, &memory.innerData);
+    memory.L = L;
     memory.held = static_cast<std::size_t>(lua_gc(L, LUA_GCCOUNT, 0)) * 1024 +
                   static_cast<std::size_t>(lua_gc(L, LUA_GCCOUNTB, 0));
     lua_setallocf(L, CountedAllocation, &memory);
+}
+
+std::size_t EngineOverdraft(std::size_t budget) {
+    return std::max(budget / 8, kLeastOverdraft);
+}
+
+void SetEngineMemoryBudget(EngineMemory& memory, std::size_t budget) {
+    memory.budget = budget;
+    memory.collectMark = budget / 4 * 3;
+}
+
+void MarkAfterCollection(EngineMemory& memory) {
+    const std::size_t live = std::min(memory.held, memory.budget);
+    memory.collectMark = std::max(live + (memory.budget - live) / 2, memory.budget / 4 * 3);
+}
+
+std::optional<std::size_t> ControlGroupMemoryLimit(const char* path) {
+    std::FILE* file = std::fopen(path, "r");
+    if (file == nullptr)
+        return std::nullopt;
+    unsigned long long bytes = 0;
+    const bool read = std::fscanf(file, "%llu", &bytes) == 1; // "max" sets no limit
+    std::fclose(file);
+    if (!read)
+        return std::nullopt;
+    return static_cast<std::size_t>(bytes);
 }
 
 std::size_t EngineMemoryBudget(std::size_t machineBytes,
@@ -66,8 +192,10 @@ std::size_t EngineMemoryBudget(std::size_t machineBytes,
 }
 
 std::size_t EngineMemoryBudget() {
-    const std::size_t machine = static_cast<std::size_t>(sysconf(_SC_PHYS_PAGES)) *
-                                static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    std::size_t machine = static_cast<std::size_t>(sysconf(_SC_PHYS_PAGES)) *
+                          static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    if (const auto group = ControlGroupsLimit())
+        machine = std::min(machine, *group);
     std::optional<std::size_t> left;
     rlimit limit{};
     if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {

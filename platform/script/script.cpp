@@ -227,6 +227,7 @@ std::shared_ptr<TLuaObject> TLuaObject::Create(const std::shared_ptr<TLuaClass>&
         return nullptr;
     lua_State* L = TheEngine().L;
     StackGuard guard(L);
+    CollectAtCallBoundary(L);
     EnvironmentTask task;
     if (super != nullptr)
         task.superRef = super->envRef_;
@@ -291,6 +292,7 @@ ScriptResult TLuaObject::Invoke(std::string_view name, std::span<const std::stri
     Engine& engine = TheEngine();
     lua_State* L = engine.L;
     StackGuard guard(L);
+    CollectAtCallBoundary(L);
     const int base = lua_gettop(L);
     const int result = base + 1;
     const ScriptCall call{&engine, name, args};

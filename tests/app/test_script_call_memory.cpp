@@ -71,7 +71,7 @@ constexpr const char* kFillKept = "while true do kept = {kept, 1} end";
 // of that, as at the start of a program under such a limit.
 void StartUnderALimit() {
     LimitMemory(256);
-    TheEngineMemory().budget = EngineMemoryBudget();
+    SetEngineMemoryBudget(TheEngineMemory(), EngineMemoryBudget());
 }
 
 } // namespace

@@ -30,7 +30,7 @@ std::size_t EngineCount(lua_State* L) {
 class CountedEngine {
   public:
     explicit CountedEngine(std::size_t budget) : L(luaL_newstate()) {
-        memory.budget = budget;
+        SetEngineMemoryBudget(memory, budget);
         CountEngineMemory(L, memory);
         luaL_openlibs(L);
     }
@@ -91,15 +91,16 @@ TEST(EngineMemoryTest, RefusesPastTheBudgetAsTheEnginesOwnErrorAndGoesOnBelowIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         CountedEngine engine(kGiB);
-        engine.memory.budget = engine.memory.held + 4 * kMiB;
+        SetEngineMemoryBudget(engine.memory, engine.memory.held + 4 * kMiB);
         std::string error;
         EXPECT_EQ(engine.Run(c.script, &error), LUA_ERRMEM);
         EXPECT_EQ(error, "not enough memory");
-        EXPECT_LE(engine.memory.held, engine.memory.budget);
+        EXPECT_LE(engine.memory.held, engine.memory.budget + EngineOverdraft(engine.memory.budget));
         EXPECT_EQ(engine.memory.held, EngineCount(engine.L));
         // Once the garbage is collected, the engine works again within its budget.
+        lua_pushnil(engine.L);
+        lua_setglobal(engine.L, "kept");
         lua_gc(engine.L, LUA_GCCOLLECT, 0);
-        ASSERT_EQ(engine.Run("kept = nil collectgarbage()"), 0);
         EXPECT_EQ(engine.Run("local s = string.rep('y', 1024 * 1024)"), 0);
     }
 }
@@ -123,13 +124,13 @@ TEST(EngineMemoryTest, TheBudgetIsTheLeastOfItsThreeBounds) {
     }
 }
 
-// A compile that runs out of memory is the engine's memory error like any other: the garbage
-// that filled the budget is collected after it, so that the next compile has the room.
-TEST(EngineMemoryTest, ACompileOutOfMemoryCollectsTheGarbageThatFilledTheBudget) {
+// A compile that finds the budget filled with garbage is done all the same: the bridge's own work
+// that runs out of memory runs once more after the collection that follows.
+TEST(EngineMemoryTest, ACompileThatFindsTheBudgetFullOfGarbageIsDoneAfterTheCollection) {
     EngineMemory& memory = TheEngineMemory();
     const std::size_t budget = memory.budget;
     lua_gc(TheEngine().L, LUA_GCCOLLECT, 0);
-    memory.budget = memory.held + 8 * kMiB;
+    SetEngineMemoryBudget(memory, memory.held + 8 * kMiB);
     // With the collector stopped, the failed fill is left as garbage up to the budget's end.
     const auto filler = TLuaObject::Create(
         TLuaClass::Create("collectgarbage('stop')\n"
@@ -138,14 +139,15 @@ TEST(EngineMemoryTest, ACompileOutOfMemoryCollectsTheGarbageThatFilledTheBudget)
         nullptr);
     ASSERT_NE(filler, nullptr);
     TLuaClass::ErrMsg.clear();
-    const auto refused = TLuaObject::Create(TLuaClass::Create("x = 1", "x.lua"), nullptr);
-    const std::string error = TLuaClass::ErrMsg;
+    ::testing::internal::CaptureStdout();
     const auto compiled = TLuaObject::Create(TLuaClass::Create("x = 1", "x.lua"), nullptr);
+    const std::string console = ::testing::internal::GetCapturedStdout();
+    const std::string error = TLuaClass::ErrMsg;
     lua_gc(TheEngine().L, LUA_GCRESTART, 0);
-    memory.budget = budget;
-    EXPECT_EQ(refused, nullptr);
-    EXPECT_EQ(error, "not enough memory");
+    SetEngineMemoryBudget(memory, budget);
     EXPECT_NE(compiled, nullptr);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(console, "");
 }
 
 // With nothing left of the budget, every step of the bridge fails as out of memory and leaves the
@@ -157,7 +159,7 @@ TEST(EngineMemoryTest, WithTheBudgetSpentEveryStepFailsAsOutOfMemory) {
     EngineMemory& memory = TheEngineMemory();
     const std::size_t budget = memory.budget;
     const int depth = ScriptStackDepth();
-    memory.budget = 0;
+    SetEngineMemoryBudget(memory, 0);
     TLuaClass::ErrMsg.clear();
     const auto compiled = TLuaObject::Create(TLuaClass::Create("x = 1", "x.lua"), nullptr);
     const std::string compileError = TLuaClass::ErrMsg;
@@ -168,7 +170,7 @@ TEST(EngineMemoryTest, WithTheBudgetSpentEveryStepFailsAsOutOfMemory) {
     TLuaClass::ErrMsg.clear();
     SetScriptGlobal(std::make_shared<int>(1), "spentOsc");
     const std::string publishError = TLuaClass::ErrMsg;
-    memory.budget = budget;
+    SetEngineMemoryBudget(memory, budget);
     EXPECT_EQ(compiled, nullptr);
     EXPECT_EQ(compileError, "not enough memory");
     EXPECT_EQ(called, "not enough memory");

@@ -1,0 +1,127 @@
+// Scripts that run the engine's budget out with the compiler on, through the bridge: the engine
+// is stopped at a safe point and raises its own "not enough memory" there, so that no case
+// crashes; garbage alone never fails a script whose live data fits, and the bridge's own work
+// that fails for memory is done once the garbage is collected.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/script/engine.h"
+#include "platform/script/engine_memory.h"
+#include "platform/script/script.h"
+
+namespace {
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+std::shared_ptr<TLuaObject> Make(const std::string& text) {
+    return TLuaObject::Create(TLuaClass::Create(text, "memory.lua"), nullptr);
+}
+
+// A budget of what the engine holds now and the given room, after a full collection.
+void LeaveRoom(std::size_t room) {
+    lua_gc(TheEngine().L, LUA_GCCOLLECT, 0);
+    SetEngineMemoryBudget(TheEngineMemory(), TheEngineMemory().held + room);
+}
+
+// Calls "process" as the frame loop does, one sample at a time, until it fails or has been
+// called calls times; writes "ran" or the error, with the number of calls, to standard error.
+void CallProcess(TLuaObject& object, long calls) {
+    const std::string_view args[] = {"0.500000000"};
+    std::string result;
+    long call = 0;
+    for (; call < calls; ++call) {
+        TLuaClass::ErrMsg.clear();
+        object.Invoke("process", args, result);
+        if (!TLuaClass::ErrMsg.empty())
+            break;
+    }
+    std::fprintf(stderr, "%s after %s\n",
+                 TLuaClass::ErrMsg.empty() ? "ran" : TLuaClass::ErrMsg.c_str(),
+                 call == calls ? "all" : "some");
+}
+
+} // namespace
+
+// Each case in a process of its own: one that crashes fails only itself.
+TEST(ScriptMemoryCompiledTest, RunningOutInCompiledCodeRaisesTheEnginesErrorAtASafePoint) {
+    const struct {
+        const char* what;
+        const char* script;
+    } cases[] = {
+        // Each call keeps a new string, made by compiled code: the call that runs out stops at
+        // the trampoline's return.
+        {"kept strings", "local n, keep = 0, {}\n"
+                         "function process(x) n = n + 1 keep[n] = string.rep('y', 1000) .. n "
+                         "return x end"},
+        // Live tables, then a ring of garbage strings made by compiled code.
+        {"kept tables and garbage", "local keep, ring, n = {}, {}, 0\n"
+                                    "function process(x)\n"
+                                    "    n = n + 1\n"
+                                    "    keep[n] = {n, n, n, n}\n"
+                                    "    ring[n % 8] = string.rep('z', 1000) .. n\n"
+                                    "    return x\n"
+                                    "end"},
+        // One block larger than the overdraft, asked for by compiled code after many small ones.
+        {"one large block", "local sizes = {}\n"
+                            "for i = 1, 999 do sizes[i] = 10 end sizes[1000] = 2^26\n"
+                            "local keep = {}\n"
+                            "function process(x)\n"
+                            "    for i = 1, 1000 do keep[i] = string.rep('w', sizes[i]) end\n"
+                            "    return x\n"
+                            "end"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto run = [&] {
+            const auto object = Make(std::string("jit.on()\n") + c.script);
+            LeaveRoom(16 * kMiB);
+            CallProcess(*object, 100000000);
+            std::exit(0);
+        };
+        EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "^not enough memory after some\n$");
+    }
+}
+
+// A loop of compiled code that keeps what it makes, with the collector stopped, runs out at its
+// top level: the top level's error, and the program goes on.
+TEST(ScriptMemoryCompiledTest, AStoppedCollectorInACompiledLoopRunsOutWithoutACrash) {
+    const auto run = [] {
+        LeaveRoom(64 * kMiB);
+        const auto object = Make("jit.on() collectgarbage('stop')\n"
+                                 "local t while true do t = {t, 1} end");
+        std::fprintf(stderr, "%s; %s\n", object != nullptr ? "made" : "none",
+                     TLuaClass::ErrMsg.c_str());
+        std::exit(0);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "^made; not enough memory\n$");
+}
+
+// Live data at three quarters of the budget and garbage made by every call: the collection at the
+// call boundaries keeps the garbage from filling the budget, and the script runs to its end.
+TEST(ScriptMemoryCompiledTest, GarbageBesideLiveDataNearTheBudgetNeverFailsTheScript) {
+    const auto run = [] {
+        LeaveRoom(64 * kMiB);
+        const auto object =
+            Make("jit.on()\n"
+                 "local live = {}\n"
+                 "function fill(mb)\n"
+                 "    for i = 1, mb * 16 do live[i] = string.rep('l', 65536 - 32) .. i end\n"
+                 "end\n"
+                 "local ring, n = {}, 0\n"
+                 "function process(x)\n"
+                 "    n = n + 1\n"
+                 "    ring[n % 8] = string.rep('g', 4000) .. n\n"
+                 "    return x\n"
+                 "end");
+        const std::string_view mb[] = {"48"};
+        object->Invoke("fill", mb);
+        CallProcess(*object, 200000);
+        std::exit(0);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "^ran after all\n$");
+}
