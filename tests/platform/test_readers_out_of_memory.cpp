@@ -57,22 +57,22 @@ TEST_F(ReadersOutOfMemory, RefuseWhatDoesNotFitAndGoOn) {
     const std::string png = dir_ + "/huge.png";
     // At the limit of pixels, so that only the memory left refuses it.
     std::ofstream(png, std::ios::binary) << PngWithoutData(8192, 8192);
-    // 64 MiB of pixels, decoded in place: a second copy beside them would not fit.
+    // 192 MiB of pixels, decoded in place: a second copy beside them would not fit.
     TempSkin pngFolder;
-    pngFolder.OneBitPng("white.png", 4096, 4096);
+    pngFolder.OneBitPng("white.png", 8192, 6144);
     // A part line is kept field by field: one field of 40 MiB does not fit twice in 60 MB.
     TempSkin longField;
     longField.WriteComplete("panel" + DistinctSizes(1) + std::string(40 * kMiB, 'x') + "\n" +
                             CompleteDimensions());
     // A single image is kept in four quarter turns, made from the decoded pixels without other
-    // copies: 32 MiB of pixels each.
+    // copies: 56 MiB of pixels each, within the skin's bound.
     TempSkin bigArrow;
     bigArrow.WriteComplete();
-    bigArrow.OneBitPng("arrow.png", 4096, 2048);
+    bigArrow.OneBitPng("arrow.png", 4096, 3584);
     // A cursor image whose pixels do not fit leaves its slot empty, as one that cannot be read.
     TempSkin bigCursor;
     bigCursor.WriteComplete();
-    bigCursor.OneBitPng("cursors/pointer.png", 4096, 4096);
+    bigCursor.OneBitPng("cursors/pointer.png", 8192, 6144);
     Wave wave;
     wave.data = std::make_shared<std::vector<short>>(50'000'000);
     wave.sampleCount = 50'000'000;
@@ -112,7 +112,7 @@ TEST_F(ReadersOutOfMemory, RefuseWhatDoesNotFitAndGoOn) {
              return LoadPng(png, error) ? "decoded" : error;
          },
          "cannot be decoded (not enough memory for 8192×8192 pixels)"},
-        {"PNG pixels in one copy", 100,
+        {"PNG pixels in one copy", 240,
          [&] {
              std::string error;
              return LoadPng(pngFolder.File("white.png"), error) ? "decoded" : error;
@@ -122,7 +122,7 @@ TEST_F(ReadersOutOfMemory, RefuseWhatDoesNotFitAndGoOn) {
          "Skin: not enough memory for what \"" + longField.File("dimensions.txt") + "\" holds"},
         {"skin image turns", 100, [&] { return skinError(bigArrow); },
          "Skin: not enough memory for what \"" + bigArrow.File("arrow.png") + "\" holds"},
-        {"skin image turns in their own copies", 160, [&] { return skinError(bigArrow); },
+        {"skin image turns in their own copies", 260, [&] { return skinError(bigArrow); },
          "loaded"},
         {"cursor image", 48,
          [&] {
