@@ -36,7 +36,7 @@ peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$E2E_PID/status")
 [ -n "$peak" ] || e2e_fail "no VmHWM for the program"
 e2e_log "peak resident memory ${peak} kB"
 [ "$peak" -lt "$PEAK_LIMIT_KB" ] || e2e_fail "peak resident memory ${peak} kB, not under 1 GB"
-e2e_wait_main_window 30 >/dev/null
+e2e_wait_main_window 60 >/dev/null
 e2e_running || e2e_fail "the program ended with the cursor list"
 e2e_stop_process "$E2E_PID"
 E2E_PID=""

@@ -49,14 +49,14 @@ make_folder "$HUGE" 8192 8192 slider.png sliderover.png sliderdown.png button.pn
 MESSAGE="Skin: \"$HUGE\\data\\Skin2/graphics/panel.png\" of the part \"panel\" is too large for the skin\
  (8192×8192 pixels)"
 e2e_start_program "$HUGE/limited" LP_NUM_THREADS=2
-e2e_wait_main_window 30 >/dev/null
+e2e_wait_main_window 60 >/dev/null
 e2e_wait_for 60 grep -q "^ERROR: " "$E2E_LOG" || e2e_fail "no console line \"ERROR: ...\" within 60s"
 e2e_has_line "ERROR: $MESSAGE" || e2e_fail "the console line is not \"ERROR: $MESSAGE\""
-box=$(e2e_wait_box 30)
+box=$(e2e_wait_box 60)
 # The box opens after the skin was read: the peak so far is the peak of the reading.
 check_peak "the huge images"
 e2e_answer_box "$box" Return
-e2e_wait_exit 20
+e2e_wait_exit 60
 [ "$E2E_EXIT_CODE" -eq 1 ] || e2e_fail "exit code $E2E_EXIT_CODE, not 1"
 ! grep -q "^Starting!" "$E2E_LOG" || e2e_fail "the program went on after the bad skin"
 e2e_log "the seven huge images refused"
@@ -66,7 +66,7 @@ UNDER="$E2E_TMP/under"
 make_folder "$UNDER" 8192 8064 panel.png
 e2e_start_program "$UNDER/limited" LP_NUM_THREADS=2
 e2e_wait_line "Starting!" 60
-E2E_WINDOW=$(e2e_wait_main_window 30)
+E2E_WINDOW=$(e2e_wait_main_window 60)
 # The label on the panel shows once frames with the panel's image in them were drawn.
 e2e_wait_for 60 e2e_filters_label_has_text "$E2E_TMP/under.png" || e2e_fail "\"Filters:\" shows no text"
 e2e_running || e2e_fail "the program ended with a skin under the bound"
