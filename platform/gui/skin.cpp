@@ -36,6 +36,16 @@ TPixmap TurnPixmap(const TPixmap& source, int quarterTurns) {
 
 namespace {
 
+// What a kept image takes beside its pixels, at most: its record, its one frame and the cursor
+// slot that may hold it.
+constexpr std::uint64_t kImageRecordBytes = sizeof(TImage) + sizeof(TPixmap) + sizeof(GUI_Cursor);
+
+// What an image of the given size takes in the given number of copies.
+std::uint64_t ImageBytes(std::uint32_t width, std::uint32_t height, int copies) {
+    return (std::uint64_t{width} * height * sizeof(std::uint32_t) + kImageRecordBytes) *
+           static_cast<std::uint64_t>(copies);
+}
+
 std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
@@ -110,7 +120,7 @@ class SkinReader {
         return Keeping(path, [&] {
             // Unfiltered: a stretched piece shows its pixels enlarged; black stays black.
             into.image = ImageFromPixmap(std::move(decoded->pixels), 0);
-            pixelBytes_ += bytes;
+            imageBytes_ += bytes;
             return true;
         });
     }
@@ -137,7 +147,7 @@ class SkinReader {
                 into[turn] = ImageFromPixmap(TurnPixmap(*pixmap, turn), IMAGE_DEFAULT);
             }
             into[0] = ImageFromPixmap(std::move(*pixmap), IMAGE_DEFAULT);
-            pixelBytes_ += bytes;
+            imageBytes_ += bytes;
             return true;
         });
     }
@@ -161,7 +171,10 @@ class SkinReader {
         const std::int32_t n = lines.Next(line) ? ReadSkinNumber(line.fields[0]) : 0;
         theme.cursorSlots = std::max<std::int32_t>(n, 5);
         theme.cursors.clear();
-        for (std::int32_t slot = 0; slot < theme.cursorSlots && lines.Next(line); ++slot) {
+        // Once not even an image of one pixel fits in the bound, no later line can fill its slot
+        // and none is read.
+        for (std::int32_t slot = 0;
+             slot < theme.cursorSlots && Fits(ImageBytes(1, 1, 1)) && lines.Next(line); ++slot) {
             // An empty name is the cursor folder itself, never an image.
             if (line.fields[0].empty()) {
                 continue;
@@ -183,18 +196,21 @@ class SkinReader {
             } catch (const std::bad_alloc&) {
                 continue;
             }
-            pixelBytes_ += bytes;
+            imageBytes_ += bytes;
         }
     }
 
+    // The bound is never reached: an image that would take the whole of it leaves no room for
+    // the rest of a usable skin.
+    bool Fits(std::uint64_t bytes) const { return bytes < kMaxSkinImageBytes - imageBytes_; }
+
     // The check of an image kept in the given number of copies against what is left of the
-    // skin's bound; the bytes its copies take go to bytes. The bound is never reached: an image
-    // that would take the whole of it leaves no room for the rest of a usable skin. The reason
-    // is as short as the per-image one, so that the box with the path fits on a screen.
+    // skin's bound; what its copies take goes to bytes. The reason is as short as the per-image
+    // one, so that the box with the path fits on a screen.
     PngSizeCheck Within(int copies, std::uint64_t& bytes) const {
         return [this, copies, &bytes](std::uint32_t width, std::uint32_t height) {
-            bytes = std::uint64_t{width} * height * sizeof(std::uint32_t) * copies;
-            if (bytes < kMaxSkinPixelBytes - pixelBytes_) {
+            bytes = ImageBytes(width, height, copies);
+            if (Fits(bytes)) {
                 return std::string();
             }
             return "is too large for the skin (" + std::to_string(width) + "×" +
@@ -246,8 +262,8 @@ class SkinReader {
     std::string metricsPath_;
     std::string& error_;
     std::string metrics_;
-    // What the pixels of the images kept so far take, less than kMaxSkinPixelBytes.
-    std::uint64_t pixelBytes_ = 0;
+    // What the images kept so far take, less than kMaxSkinImageBytes.
+    std::uint64_t imageBytes_ = 0;
 };
 
 } // namespace

@@ -11,12 +11,13 @@
 
 #include "platform/gui/gui_image.h"
 
-// The bound on the memory the pixels of a skin take in all, each image counted in every copy kept
-// (a single image in its four turns), cursor images included: less than 256 MiB, as much as one
-// image may take alone. A skin's own images take well under a megabyte; the bound keeps a skin of
-// small, well-compressed files from filling the memory, and with the copies the graphics driver
-// makes of the images it draws, the program's peak stays under a gigabyte.
-constexpr std::uint64_t kMaxSkinPixelBytes = std::uint64_t{256} << 20;
+// The bound on the memory a skin's images take in all, each counted in every copy kept (a single
+// image in its four turns), cursor images included: less than 256 MiB, as much as one image may
+// take alone. A skin's own images take well under a megabyte; the bound keeps a skin of small,
+// well-compressed files, or a cursor list that names a tiny image millions of times, from filling
+// the memory, and with the copies the graphics driver makes of the images it draws, the
+// program's peak stays under a gigabyte.
+constexpr std::uint64_t kMaxSkinImageBytes = std::uint64_t{256} << 20;
 
 // A cursor slot that holds an image.
 struct GUI_Cursor {

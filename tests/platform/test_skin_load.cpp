@@ -203,15 +203,16 @@ TEST(SkinLoad, CursorHotSpot) {
     EXPECT_EQ(theme->cursors[0].hotY, 2);
 }
 
-// The pixels of the whole skin, each single image in its four turns, take less than
-// kMaxSkinPixelBytes, judged by each image's header before its pixels are made: past it, a
+// The images of the whole skin, each single image in its four turns, take less than
+// kMaxSkinImageBytes, judged by each image's header before its pixels are made: past it, a
 // needed image is named with its size, an optional one counts as absent and a cursor image
 // leaves its slot empty. A header without data shows that an image passed the bound.
-TEST(SkinLoad, PixelsOfTheWholeSkinAreBounded) {
-    static_assert(kMaxSkinPixelBytes == std::uint64_t{8192} * 8192 * 4);
-    // The complete skin's "panel.png", before "label.png", takes 128 x 128 x 4 bytes, and the
-    // label's 8192 x 8190 the rest of the bound.
-    static_assert(std::uint64_t{8192} * 8190 * 4 + 128 * 128 * 4 == kMaxSkinPixelBytes);
+TEST(SkinLoad, ImagesOfTheWholeSkinAreBounded) {
+    static_assert(kMaxSkinImageBytes == std::uint64_t{8192} * 8192 * 4);
+    // The complete skin's "panel.png", before "label.png", has 128 x 128 pixels, and the label's
+    // 8192 x 8190 the rest of the bound; a row less leaves 32 KiB for what each image takes beside
+    // its pixels.
+    static_assert(std::uint64_t{8192} * 8190 * 4 + 128 * 128 * 4 == kMaxSkinImageBytes);
     const struct {
         const char* name;
         std::function<void(const TempSkin&)> spoil;
@@ -261,6 +262,24 @@ TEST(SkinLoad, PixelsOfTheWholeSkinAreBounded) {
          nullptr, "",
          [](const GUI_Theme& t) {
              return t.cursors.size() == 1 && t.cursors[0].slot == 1 && t.cursors[0].hotX == 3;
+         }},
+        // A panel of 8192 x 8000 pixels leaves some 5 MiB, which 100,000 images of one pixel
+        // would fit in by their pixels alone.
+        {"a cursor list that names a tiny image more often than the bound holds",
+         [](const TempSkin& s) {
+             s.OneBitPng("panel.png", 8192, 8000);
+             s.Png("cursors/tiny.png", 1, 1);
+             std::string list = "300000000\n";
+             for (int i = 0; i < 100'000; ++i) {
+                 list += "tiny.png\n";
+             }
+             s.Write("cursors/dimensions.txt", list);
+         },
+         nullptr, "",
+         [](const GUI_Theme& t) {
+             return t.cursorSlots == 300'000'000 && !t.cursors.empty() &&
+                    t.cursors.size() < 100'000 &&
+                    t.cursors.back().slot == static_cast<std::int32_t>(t.cursors.size()) - 1;
          }},
     };
     for (const auto& c : cases) {
