@@ -3,9 +3,9 @@
 
 #include <png.h>
 
+#include <bit>
 #include <cstring>
 #include <new>
-#include <vector>
 
 #include "platform/fs/regular_file.h"
 
@@ -17,29 +17,29 @@ std::string Size(const png_image& image) {
     return std::to_string(image.width) + "×" + std::to_string(image.height) + " pixels";
 }
 
-// The pixels of an image whose header has been read; empty when its data cannot be decoded.
+// 32-bit ARGB words in memory: libpng writes their bytes in the order the machine stores them.
+constexpr png_uint_32 kWordFormat =
+    std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+
+// The pixels of an image whose header has been read, decoded straight into the pixmap's words;
+// empty when its data cannot be decoded.
 std::optional<DecodedPng> Finish(png_image& image) {
     const bool hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) == 0)
-        return std::nullopt;
+    image.format = kWordFormat;
     DecodedPng decoded;
     decoded.hasAlpha = hasAlpha;
     decoded.pixels.width = static_cast<int>(image.width);
     decoded.pixels.height = static_cast<int>(image.height);
     decoded.pixels.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
-    for (std::size_t i = 0; i < decoded.pixels.pixels.size(); ++i) {
-        const png_byte* p = &bytes[4 * i];
-        decoded.pixels.pixels[i] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) |
-                                   (std::uint32_t{p[1]} << 8) | std::uint32_t{p[2]};
-    }
+    if (png_image_finish_read(&image, nullptr, decoded.pixels.pixels.data(), 0, nullptr) == 0)
+        return std::nullopt;
     return decoded;
 }
 
 } // namespace
 
-std::optional<DecodedPng> LoadPng(const std::string& path, std::string& error, bool* refused) {
+std::optional<DecodedPng> LoadPng(const std::string& path, std::string& error, bool* refused,
+                                  const PngSizeCheck& check) {
     bool refusedFile = false;
     std::optional<DecodedPng> result;
     FileRefusal refusal;
@@ -57,6 +57,8 @@ std::optional<DecodedPng> LoadPng(const std::string& path, std::string& error, b
     } else if (static_cast<std::uint64_t>(image.width) * image.height > kMaxPixels) {
         // Refused by the header alone, before any room is made for the pixels.
         error = "is too large (" + Size(image) + ")";
+        refusedFile = true;
+    } else if (check && !(error = check(image.width, image.height)).empty()) {
         refusedFile = true;
     } else {
         try {

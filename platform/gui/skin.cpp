@@ -11,27 +11,40 @@
 #include "platform/gui/skin_text.h"
 
 TPixmap TurnPixmap(const TPixmap& source, int quarterTurns) {
-    TPixmap turned = source;
-    for (int turn = 0; turn < (quarterTurns & 3); ++turn) {
-        TPixmap next;
-        next.width = turned.height;
-        next.height = turned.width;
-        next.pixels.resize(turned.pixels.size());
-        // Clockwise: the source's left column becomes the top row, read bottom to top.
-        for (int y = 0; y < turned.height; ++y) {
-            for (int x = 0; x < turned.width; ++x) {
-                const int nx = turned.height - 1 - y;
-                const int ny = x;
-                next.pixels[static_cast<std::size_t>(ny) * next.width + nx] =
-                    turned.pixels[static_cast<std::size_t>(y) * turned.width + x];
-            }
+    const int turns = quarterTurns & 3;
+    if (turns == 0) {
+        return source;
+    }
+    // Each turn is made from the source in one pass, so that no copy but the result is made.
+    const int w = source.width;
+    const int h = source.height;
+    TPixmap turned;
+    turned.width = turns == 2 ? w : h;
+    turned.height = turns == 2 ? h : w;
+    turned.pixels.resize(source.pixels.size());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            // Clockwise once: the source's left column becomes the top row, read bottom to top.
+            const int nx = turns == 1 ? h - 1 - y : turns == 2 ? w - 1 - x : y;
+            const int ny = turns == 1 ? x : turns == 2 ? h - 1 - y : w - 1 - x;
+            turned.pixels[static_cast<std::size_t>(ny) * turned.width + nx] =
+                source.pixels[static_cast<std::size_t>(y) * w + x];
         }
-        turned = std::move(next);
     }
     return turned;
 }
 
 namespace {
+
+// What a kept image takes beside its pixels, at most: its record, its one frame and the cursor
+// slot that may hold it.
+constexpr std::uint64_t kImageRecordBytes = sizeof(TImage) + sizeof(TPixmap) + sizeof(GUI_Cursor);
+
+// What an image of the given size takes in the given number of copies.
+std::uint64_t ImageBytes(std::uint32_t width, std::uint32_t height, int copies) {
+    return (std::uint64_t{width} * height * sizeof(std::uint32_t) + kImageRecordBytes) *
+           static_cast<std::uint64_t>(copies);
+}
 
 std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
@@ -95,7 +108,8 @@ class SkinReader {
         const std::string path = graphics_ + std::string(file);
         std::string reason;
         bool refused = false;
-        auto decoded = LoadPng(NormalisePath(path), reason, &refused);
+        std::uint64_t bytes = 0;
+        auto decoded = LoadPng(NormalisePath(path), reason, &refused, Within(1, bytes));
         if (!decoded) {
             if (presence == kOptional && refused) {
                 return true;
@@ -106,6 +120,7 @@ class SkinReader {
         return Keeping(path, [&] {
             // Unfiltered: a stretched piece shows its pixels enlarged; black stays black.
             into.image = ImageFromPixmap(std::move(decoded->pixels), 0);
+            imageBytes_ += bytes;
             return true;
         });
     }
@@ -116,7 +131,8 @@ class SkinReader {
         const std::string path = graphics_ + std::string(file);
         std::string reason;
         bool refused = false;
-        auto pixmap = SinglePixmap(path, reason, &refused);
+        std::uint64_t bytes = 0;
+        auto pixmap = SinglePixmap(path, reason, &refused, Within(4, bytes));
         if (!pixmap) {
             if (presence == kOptional && refused) {
                 return true;
@@ -125,9 +141,13 @@ class SkinReader {
             return false;
         }
         return Keeping(path, [&] {
-            for (int turn = 0; turn < 4; ++turn) {
+            // The decoded pixels become the unturned image themselves, after the turns made
+            // from them.
+            for (int turn = 3; turn > 0; --turn) {
                 into[turn] = ImageFromPixmap(TurnPixmap(*pixmap, turn), IMAGE_DEFAULT);
             }
+            into[0] = ImageFromPixmap(std::move(*pixmap), IMAGE_DEFAULT);
+            imageBytes_ += bytes;
             return true;
         });
     }
@@ -142,46 +162,66 @@ class SkinReader {
     }
 
   private:
-    // The cursor slots the list's lines give, each with its image where that loads. A cursor
-    // image that does not load, for whatever reason, out of memory included, leaves its slot
-    // empty.
+    // The cursor slots the list's lines give, each kept with its image where that loads. A cursor
+    // image that does not load, for whatever reason, out of memory and the skin's bound included,
+    // leaves its slot empty, and an empty slot takes no memory, however many lines the list has.
     void Slots(std::string_view list, GUI_Theme& theme) {
         SkinLineReader lines(list);
         SkinLine line;
         const std::int32_t n = lines.Next(line) ? ReadSkinNumber(line.fields[0]) : 0;
         theme.cursorSlots = std::max<std::int32_t>(n, 5);
-        // Empty slots after the last image need no storage, however many lines the list has.
-        theme.cursors.assign(5, GUI_Cursor{});
-        for (std::size_t slot = 0;
-             slot < static_cast<std::size_t>(theme.cursorSlots) && lines.Next(line); ++slot) {
+        theme.cursors.clear();
+        // Once not even an image of one pixel fits in the bound, no later line can fill its slot
+        // and none is read.
+        for (std::int32_t slot = 0;
+             slot < theme.cursorSlots && Fits(ImageBytes(1, 1, 1)) && lines.Next(line); ++slot) {
             // An empty name is the cursor folder itself, never an image.
             if (line.fields[0].empty()) {
                 continue;
             }
             GUI_Cursor cursor;
+            cursor.slot = slot;
+            std::uint64_t bytes = 0;
             try {
                 std::string ignored;
-                auto pixmap = SinglePixmap(graphics_ + "cursors/" + line.fields[0], ignored);
+                auto pixmap = SinglePixmap(graphics_ + "cursors/" + line.fields[0], ignored,
+                                           nullptr, Within(1, bytes));
                 if (!pixmap) {
                     continue;
                 }
                 cursor.image = ImageFromPixmap(std::move(*pixmap), IMAGE_DEFAULT);
+                cursor.hotX = line.count > 1 ? ReadSkinNumber(line.fields[1]) : 0;
+                cursor.hotY = line.count > 2 ? ReadSkinNumber(line.fields[2]) : 0;
+                theme.cursors.push_back(std::move(cursor));
             } catch (const std::bad_alloc&) {
                 continue;
             }
-            cursor.hotX = line.count > 1 ? ReadSkinNumber(line.fields[1]) : 0;
-            cursor.hotY = line.count > 2 ? ReadSkinNumber(line.fields[2]) : 0;
-            if (slot >= theme.cursors.size()) {
-                theme.cursors.resize(slot + 1);
-            }
-            theme.cursors[slot] = std::move(cursor);
+            imageBytes_ += bytes;
         }
     }
 
+    // The bound is never reached: an image that would take the whole of it leaves no room for
+    // the rest of a usable skin.
+    bool Fits(std::uint64_t bytes) const { return bytes < kMaxSkinImageBytes - imageBytes_; }
+
+    // The check of an image kept in the given number of copies against what is left of the
+    // skin's bound; what its copies take goes to bytes. The reason is as short as the per-image
+    // one, so that the box with the path fits on a screen.
+    PngSizeCheck Within(int copies, std::uint64_t& bytes) const {
+        return [this, copies, &bytes](std::uint32_t width, std::uint32_t height) {
+            bytes = ImageBytes(width, height, copies);
+            if (Fits(bytes)) {
+                return std::string();
+            }
+            return "is too large for the skin (" + std::to_string(width) + "×" +
+                   std::to_string(height) + " pixels" + (copies == 4 ? " in four turns" : "") + ")";
+        };
+    }
+
     // A single image's pixels, pure black turned transparent where the image has no alpha.
-    std::optional<TPixmap> SinglePixmap(const std::string& path, std::string& reason,
-                                        bool* refused = nullptr) {
-        auto decoded = LoadPng(NormalisePath(path), reason, refused);
+    std::optional<TPixmap> SinglePixmap(const std::string& path, std::string& reason, bool* refused,
+                                        const PngSizeCheck& check) {
+        auto decoded = LoadPng(NormalisePath(path), reason, refused, check);
         if (!decoded) {
             return std::nullopt;
         }
@@ -222,6 +262,8 @@ class SkinReader {
     std::string metricsPath_;
     std::string& error_;
     std::string metrics_;
+    // What the images kept so far take, less than kMaxSkinImageBytes.
+    std::uint64_t imageBytes_ = 0;
 };
 
 } // namespace

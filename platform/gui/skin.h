@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,8 +11,18 @@
 
 #include "platform/gui/gui_image.h"
 
+// The bound on the memory a skin's images take in all, each counted in every copy kept (a single
+// image in its four turns), cursor images included: less than 256 MiB, as much as one image may
+// take alone. A skin's own images take well under a megabyte; the bound keeps a skin of small,
+// well-compressed files, or a cursor list that names a tiny image millions of times, from filling
+// the memory, and with the copies the graphics driver makes of the images it draws, the
+// program's peak stays under a gigabyte.
+constexpr std::uint64_t kMaxSkinImageBytes = std::uint64_t{256} << 20;
+
+// A cursor slot that holds an image.
 struct GUI_Cursor {
-    std::shared_ptr<TImage> image; // null: an empty slot
+    std::int32_t slot = 0;
+    std::shared_ptr<TImage> image;
     int hotX = 0;
     int hotY = 0;
 };
@@ -40,8 +51,8 @@ struct GUI_Theme {
     std::array<std::shared_ptr<TImage>, 4> thumbDown;
     std::array<std::shared_ptr<TImage>, 4> tick;
 
-    // max(n, 5) for a first line n. Only the first five slots and those up to the last one with
-    // an image are kept in cursors; the rest are empty.
+    // max(n, 5) for a first line n: the slots the list's lines may fill. Only the slots whose
+    // image loaded are kept, in slot order; every other slot is empty.
     std::int32_t cursorSlots = 5;
     std::vector<GUI_Cursor> cursors;
 };

@@ -81,4 +81,28 @@ TEST(PngLoader, RefusalsAreToldFromFaultsInTheData) {
     }
 }
 
+// The pixels come out as 32-bit ARGB words, alpha 255 where the file has none.
+TEST(PngLoader, PixelsAreArgbWords) {
+    const auto pixel = [](int x, int y) {
+        return static_cast<std::uint32_t>(0x80 + x) << 24 |
+               0x123456u * static_cast<std::uint32_t>(y + 1);
+    };
+    TempSkin folder;
+    folder.Png("alpha.png", 3, 2, true, pixel);
+    folder.Png("opaque.png", 3, 2, false, pixel);
+    for (const bool alpha : {true, false}) {
+        SCOPED_TRACE(alpha ? "alpha" : "opaque");
+        std::string error;
+        const auto decoded = LoadPng(folder.File(alpha ? "alpha.png" : "opaque.png"), error);
+        ASSERT_TRUE(decoded) << error;
+        EXPECT_EQ(decoded->hasAlpha, alpha);
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                const std::uint32_t expected = alpha ? pixel(x, y) : pixel(x, y) | 0xFF000000u;
+                EXPECT_EQ(decoded->pixels.ReadPixel(x, y), expected) << x << ", " << y;
+            }
+        }
+    }
+}
+
 } // namespace

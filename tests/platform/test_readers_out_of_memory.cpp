@@ -57,18 +57,22 @@ TEST_F(ReadersOutOfMemory, RefuseWhatDoesNotFitAndGoOn) {
     const std::string png = dir_ + "/huge.png";
     // At the limit of pixels, so that only the memory left refuses it.
     std::ofstream(png, std::ios::binary) << PngWithoutData(8192, 8192);
+    // 192 MiB of pixels, decoded in place: a second copy beside them would not fit.
+    TempSkin pngFolder;
+    pngFolder.OneBitPng("white.png", 8192, 6144);
     // A part line is kept field by field: one field of 40 MiB does not fit twice in 60 MB.
     TempSkin longField;
     longField.WriteComplete("panel" + DistinctSizes(1) + std::string(40 * kMiB, 'x') + "\n" +
                             CompleteDimensions());
-    // A single image is kept in four quarter turns: 64 MiB of pixels each.
+    // A single image is kept in four quarter turns, made from the decoded pixels without other
+    // copies: 56 MiB of pixels each, within the skin's bound.
     TempSkin bigArrow;
     bigArrow.WriteComplete();
-    bigArrow.Png("arrow.png", 4096, 4096);
+    bigArrow.OneBitPng("arrow.png", 4096, 3584);
     // A cursor image whose pixels do not fit leaves its slot empty, as one that cannot be read.
     TempSkin bigCursor;
     bigCursor.WriteComplete();
-    bigCursor.Png("cursors/pointer.png", 4096, 4096);
+    bigCursor.OneBitPng("cursors/pointer.png", 8192, 6144);
     Wave wave;
     wave.data = std::make_shared<std::vector<short>>(50'000'000);
     wave.sampleCount = 50'000'000;
@@ -108,15 +112,23 @@ TEST_F(ReadersOutOfMemory, RefuseWhatDoesNotFitAndGoOn) {
              return LoadPng(png, error) ? "decoded" : error;
          },
          "cannot be decoded (not enough memory for 8192×8192 pixels)"},
+        {"PNG pixels in one copy", 240,
+         [&] {
+             std::string error;
+             return LoadPng(pngFolder.File("white.png"), error) ? "decoded" : error;
+         },
+         "decoded"},
         {"skin part line", 60, [&] { return skinError(longField); },
          "Skin: not enough memory for what \"" + longField.File("dimensions.txt") + "\" holds"},
-        {"skin image turns", 200, [&] { return skinError(bigArrow); },
+        {"skin image turns", 100, [&] { return skinError(bigArrow); },
          "Skin: not enough memory for what \"" + bigArrow.File("arrow.png") + "\" holds"},
-        {"cursor image", 100,
+        {"skin image turns in their own copies", 260, [&] { return skinError(bigArrow); },
+         "loaded"},
+        {"cursor image", 48,
          [&] {
              std::string error;
              const auto theme = LoadSkinFolder(bigCursor.Path(), error);
-             return !theme ? error : theme->cursors[0].image ? "cursor loaded" : "cursor empty";
+             return !theme ? error : theme->cursors.empty() ? "cursor empty" : "cursor loaded";
          },
          "cursor empty"},
         {"font glyphs", 256,
@@ -152,7 +164,7 @@ TEST_F(ReadersOutOfMemory, RefuseWhatDoesNotFitAndGoOn) {
 }
 
 // Skin metric files of 64 MiB whose lines are empty or whose fields are, read with twice the
-// file's size left: a line or a cursor slot takes no memory of its own.
+// file's size left: a line or an empty cursor slot takes no memory of its own.
 TEST_F(ReadersOutOfMemory, SkinTextFilesTakeMemoryInProportion) {
     const std::string breaks(64 * kMiB, '\n');
     TempSkin emptyLines;
@@ -167,8 +179,7 @@ TEST_F(ReadersOutOfMemory, SkinTextFilesTakeMemoryInProportion) {
     const auto load = [](const TempSkin& skin) {
         std::string error;
         const auto theme = LoadSkinFolder(skin.Path(), error);
-        return theme ? "loaded, " + std::to_string(theme->cursors.size()) + " cursor slots kept"
-                     : error;
+        return theme ? "loaded, cursors kept: " + std::to_string(theme->cursors.size()) : error;
     };
     const struct {
         const char* what;
@@ -177,8 +188,8 @@ TEST_F(ReadersOutOfMemory, SkinTextFilesTakeMemoryInProportion) {
     } cases[] = {
         {"empty lines", emptyLines,
          "Skin: \"" + emptyLines.File("dimensions.txt") + "\" has no line for the part \"panel\""},
-        {"a part line of empty fields", manyFields, "loaded, 5 cursor slots kept"},
-        {"a cursor list of empty lines", manyCursorLines, "loaded, 5 cursor slots kept"},
+        {"a part line of empty fields", manyFields, "loaded, cursors kept: 1"},
+        {"a cursor list of empty lines", manyCursorLines, "loaded, cursors kept: 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

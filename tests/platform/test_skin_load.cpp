@@ -142,37 +142,38 @@ TEST(SkinLoad, BlackTurnsTransparentOnlyInSingleImagesWithoutAlpha) {
     EXPECT_EQ(theme->thumb[0]->frames[0].ReadPixel(2, 4), 0xFF000000u);
 }
 
+// The count gives max(n, 5) slots, and the lines fill them in order until they are full or the
+// list ends; only the slots whose image loads are kept.
 TEST(SkinLoad, CursorSlots) {
     const struct {
         const char* name;
         std::string list;
         std::int32_t slots;
-        std::vector<bool> filled; // the kept slots
+        std::vector<std::int32_t> kept; // the slots that hold an image
     } cases[] = {
-        {"fewer than five", "2\na.png,1,1\n", 5, {true, false, false, false, false}},
+        {"fewer than five", "2\na.png,1,1\n", 5, {0}},
+        {"a count of two still fills five",
+         "2\na.png\na.png\na.png\na.png\na.png\na.png\n",
+         5,
+         {0, 1, 2, 3, 4}},
         {"seven",
          "7\na.png\na.png\na.png\na.png\na.png\na.png\na.png\na.png\n",
          7,
-         {true, true, true, true, true, true, true}},
-        {"missing image leaves its slot empty",
-         "5\na.png\nmissing.png\na.png\n",
-         5,
-         {true, false, true, false, false}},
-        {"empty list", "", 5, {false, false, false, false, false}},
+         {0, 1, 2, 3, 4, 5, 6}},
+        {"lines past the count fill nothing", "5\n\n\n\n\n\na.png\n", 5, {}},
+        {"missing image leaves its slot empty", "5\na.png\nmissing.png\na.png\n", 5, {0, 2}},
+        {"empty list", "", 5, {}},
         {"huge count keeps only what the lines can fill",
          "2147483647\na.png\na.png\n",
          INT_MAX,
-         {true, true, false, false, false}},
-        {"count past 32 bits wraps", "4294967303\na.png\n", 7, {true, false, false, false, false}},
-        {"negative count", "-3\na.png\n", 5, {true, false, false, false, false}},
-        {"slots after the last image are not kept",
-         "9\na.png\n\n\n\nmissing.png\n\n\n\n",
+         {0, 1}},
+        {"count past 32 bits wraps", "4294967303\na.png\n", 7, {0}},
+        {"negative count", "-3\na.png\n", 5, {0}},
+        {"empty lines leave their slots empty",
+         "9\na.png\n\n\nmissing.png\na.png\n\n\n",
          9,
-         {true, false, false, false, false}},
-        {"kept up to the last image",
-         "9\n\n\n\n\n\n\na.png\nmissing.png\n",
-         9,
-         {false, false, false, false, false, false, true}},
+         {0, 4}},
+        {"no slot kept before the first image", "9\n\n\n\n\n\n\na.png\nmissing.png\n", 9, {6}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,10 +184,12 @@ TEST(SkinLoad, CursorSlots) {
         const auto theme = Load(skin);
         ASSERT_TRUE(theme);
         EXPECT_EQ(theme->cursorSlots, c.slots);
-        ASSERT_EQ(theme->cursors.size(), c.filled.size());
-        for (std::size_t i = 0; i < c.filled.size(); ++i) {
-            EXPECT_EQ(theme->cursors[i].image != nullptr, c.filled[i]) << "slot " << i;
+        std::vector<std::int32_t> kept;
+        for (const GUI_Cursor& cursor : theme->cursors) {
+            EXPECT_NE(cursor.image, nullptr) << "slot " << cursor.slot;
+            kept.push_back(cursor.slot);
         }
+        EXPECT_EQ(kept, c.kept);
     }
 }
 
@@ -195,8 +198,130 @@ TEST(SkinLoad, CursorHotSpot) {
     skin.WriteComplete();
     const auto theme = Load(skin);
     ASSERT_TRUE(theme);
+    ASSERT_EQ(theme->cursors.size(), 1u);
     EXPECT_EQ(theme->cursors[0].hotX, 1);
     EXPECT_EQ(theme->cursors[0].hotY, 2);
+}
+
+// The images of the whole skin, each single image in its four turns, take less than
+// kMaxSkinImageBytes, judged by each image's header before its pixels are made: past it, a
+// needed image is named with its size, an optional one counts as absent and a cursor image
+// leaves its slot empty. A header without data shows that an image passed the bound.
+TEST(SkinLoad, ImagesOfTheWholeSkinAreBounded) {
+    static_assert(kMaxSkinImageBytes == std::uint64_t{8192} * 8192 * 4);
+    // The complete skin's "panel.png", before "label.png", has 128 x 128 pixels, and the label's
+    // 8192 x 8190 the rest of the bound; a row less leaves 32 KiB for what each image takes beside
+    // its pixels.
+    static_assert(std::uint64_t{8192} * 8190 * 4 + 128 * 128 * 4 == kMaxSkinImageBytes);
+    const struct {
+        const char* name;
+        std::function<void(const TempSkin&)> spoil;
+        const char* named; // the file the message names; null: the skin loads
+        std::string tail;  // what follows its quoted path
+        std::function<bool(const GUI_Theme&)> loaded;
+    } cases[] = {
+        {"a part image that would reach the bound",
+         [](const TempSkin& s) { s.Write("label.png", PngWithoutData(8192, 8190)); },
+         "label.png",
+         " of the part \"label\" is too large for the skin (8192×8190 pixels)",
+         {}},
+        {"a part image a row less is decoded",
+         [](const TempSkin& s) { s.Write("label.png", PngWithoutData(8192, 8189)); },
+         "label.png",
+         " of the part \"label\" is no PNG image (Not enough image data)",
+         {}},
+        {"a single image in its four turns, each within the per-image limit",
+         [](const TempSkin& s) { s.Write("arrow.png", PngWithoutData(4096, 4096)); },
+         "arrow.png",
+         " (image \"arrow.png\") is too large for the skin (4096×4096 pixels in four turns)",
+         {}},
+        {"the sum of part images and turned copies",
+         [](const TempSkin& s) {
+             s.OneBitPng("panel.png", 4096, 4096);
+             s.OneBitPng("button.png", 4096, 4096);
+             s.Write("slider.png", PngWithoutData(2048, 4096));
+         },
+         "slider.png",
+         " (image \"slider.png\") is too large for the skin (2048×4096 pixels in four turns)",
+         {}},
+        {"optional images past the bound count as absent",
+         [](const TempSkin& s) {
+             s.OneBitPng("buttonover.png", 8192, 8192);
+             s.OneBitPng("sliderover.png", 4096, 4096);
+         },
+         nullptr, "",
+         [](const GUI_Theme& t) {
+             return t.button.over.image == t.button.normal.image && t.thumbOver[0] == t.thumb[0];
+         }},
+        {"a cursor image past the bound leaves its slot empty",
+         [](const TempSkin& s) {
+             s.OneBitPng("cursors/pointer.png", 8192, 8192);
+             s.Png("cursors/small.png", 4, 4);
+             s.Write("cursors/dimensions.txt", "5\npointer.png,1,2\nsmall.png,3,4\n");
+         },
+         nullptr, "",
+         [](const GUI_Theme& t) {
+             return t.cursors.size() == 1 && t.cursors[0].slot == 1 && t.cursors[0].hotX == 3;
+         }},
+        // A panel of 8192 x 8000 pixels leaves some 5 MiB, which 100,000 images of one pixel
+        // would fit in by their pixels alone.
+        {"a cursor list that names a tiny image more often than the bound holds",
+         [](const TempSkin& s) {
+             s.OneBitPng("panel.png", 8192, 8000);
+             s.Png("cursors/tiny.png", 1, 1);
+             std::string list = "300000000\n";
+             for (int i = 0; i < 100'000; ++i) {
+                 list += "tiny.png\n";
+             }
+             s.Write("cursors/dimensions.txt", list);
+         },
+         nullptr, "",
+         [](const GUI_Theme& t) {
+             return t.cursorSlots == 300'000'000 && !t.cursors.empty() &&
+                    t.cursors.size() < 100'000 &&
+                    t.cursors.back().slot == static_cast<std::int32_t>(t.cursors.size()) - 1;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempSkin skin;
+        skin.WriteComplete();
+        c.spoil(skin);
+        std::string error;
+        const auto theme = Load(skin, &error);
+        if (c.named != nullptr) {
+            EXPECT_FALSE(theme.has_value());
+            EXPECT_EQ(error, "Skin: \"" + skin.File(c.named) + "\"" + c.tail);
+            continue;
+        }
+        ASSERT_TRUE(theme.has_value()) << error;
+        EXPECT_TRUE(c.loaded(*theme));
+    }
+}
+
+// Each quarter turn clockwise moves the source's left column to the top row, read bottom to top.
+TEST(SkinLoad, TurnsAreClockwise) {
+    // 3 wide, 2 high:  1 2 3
+    //                  4 5 6
+    TPixmap source;
+    source.width = 3;
+    source.height = 2;
+    source.pixels = {1, 2, 3, 4, 5, 6};
+    const struct {
+        int turns;
+        int width;
+        std::vector<std::uint32_t> pixels;
+    } cases[] = {
+        {0, 3, {1, 2, 3, 4, 5, 6}}, {1, 2, {4, 1, 5, 2, 6, 3}}, {2, 3, {6, 5, 4, 3, 2, 1}},
+        {3, 2, {3, 6, 2, 5, 1, 4}}, {5, 2, {4, 1, 5, 2, 6, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.turns);
+        const TPixmap turned = TurnPixmap(source, c.turns);
+        EXPECT_EQ(turned.width, c.width);
+        EXPECT_EQ(turned.height, 6 / c.width);
+        EXPECT_EQ(turned.pixels, c.pixels);
+    }
 }
 
 TEST(SkinLoad, UnusableSkins) {
@@ -291,7 +416,7 @@ TEST(SkinLoad, FilesThatAreNotRegularFiles) {
          "cursors/pointer.png",
          false,
          {},
-         [](const GUI_Theme& t) { return t.cursors[0].image == nullptr; }},
+         [](const GUI_Theme& t) { return t.cursors.empty(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -345,7 +470,7 @@ TEST(SkinLoad, RefusedFilesAreNamedWithTheReason) {
         {"sliderdown.png", kTooLarge, nullptr, "",
          [](const GUI_Theme& t) { return t.thumbDown[0] == t.thumb[0]; }},
         {"cursors/pointer.png", kTooLarge, nullptr, "",
-         [](const GUI_Theme& t) { return t.cursors[0].image == nullptr; }},
+         [](const GUI_Theme& t) { return t.cursors.empty(); }},
         {"panel.png", kTooManyPixels, image, " of the part \"panel\" is " + tooManyPixels, {}},
         {"arrow.png", kTooManyPixels, image, " (image \"arrow.png\") is " + tooManyPixels, {}},
         {"buttonover.png", kTooManyPixels, nullptr, "",
@@ -353,7 +478,7 @@ TEST(SkinLoad, RefusedFilesAreNamedWithTheReason) {
         {"sliderdown.png", kTooManyPixels, nullptr, "",
          [](const GUI_Theme& t) { return t.thumbDown[0] == t.thumb[0]; }},
         {"cursors/pointer.png", kTooManyPixels, nullptr, "",
-         [](const GUI_Theme& t) { return t.cursors[0].image == nullptr; }},
+         [](const GUI_Theme& t) { return t.cursors.empty(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ", spoil " + std::to_string(c.spoil));
