@@ -21,30 +21,20 @@ EngineMemory& MemoryOf(lua_State* L) {
     return *static_cast<EngineMemory*>(data);
 }
 
-int FullCollection(lua_State* L) {
-    lua_gc(L, LUA_GCCOLLECT, 0);
-    return 0;
-}
-
 // The count hook of the stop: the engine is at an interpreted instruction, with no compiled code
 // running, and the stop ends here (the script's own hook, if it had one, is back). A collection
-// comes first; growth in its finalisers sets no new stop, and a finaliser's error is the
-// script's, as in any other allocation of the script's. Only when the live data is still past the
-// budget does the engine raise its own error, for an allocation refused at this safe point; a
-// later growth past the budget sets the stop again, so that every later step fails the same way
-// until the memory comes back, while a script that caught the error can still run what takes
-// no more.
+// comes first, made without a new allocation, as the overdraft may be spent; a finaliser's error
+// in it is the script's, as in any other allocation of the script's, and growth in the
+// finalisers sets a new stop. Only when the live data is still past the budget does the engine
+// raise its own error, for an allocation refused at this safe point; a later growth past the
+// budget sets the stop again, so that every later step fails the same way until the memory comes
+// back, while a script that caught the error can still run what takes no more.
 void StopHook(lua_State* L, lua_Debug*) {
     EngineMemory& memory = MemoryOf(L);
-    lua_sethook(L, memory.scriptHook, memory.scriptHookMask, memory.scriptHookCount);
-    int status = 0;
-    if (memory.held > memory.budget)
-        status = lua_cpcall(L, FullCollection, nullptr);
     memory.stopping = false;
-    if (status == LUA_ERRRUN)
-        lua_error(L);
-    if (status != 0)
-        lua_pop(L, 1);
+    lua_sethook(L, memory.scriptHook, memory.scriptHookMask, memory.scriptHookCount);
+    if (memory.held > memory.budget)
+        lua_gc(L, LUA_GCCOLLECT, 0);
     if (memory.held <= memory.budget)
         return;
     memory.refuseNext = true;

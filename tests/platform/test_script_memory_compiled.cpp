@@ -125,3 +125,25 @@ TEST(ScriptMemoryCompiledTest, GarbageBesideLiveDataNearTheBudgetNeverFailsTheSc
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "^ran after all\n$");
 }
+
+// Garbage left by a script that filled the budget inside a pcall fails no later work of the
+// bridge's: the next unit is published and its script sees it.
+TEST(ScriptMemoryCompiledTest, GarbageLeftByAFilledBudgetFailsNoLaterWork) {
+    const auto run = [] {
+        LeaveRoom(64 * kMiB);
+        auto unit = std::make_shared<int>(1);
+        SetScriptGlobal(unit, "tLuafilter");
+        const auto first =
+            Make("jit.on() _G.first = tLuafilter\n"
+                 "function init() pcall(function() local t while true do t = {t, 1} end end) end");
+        const std::string_view args[] = {"0", "0"};
+        first->Invoke("init", args);
+        std::fprintf(stderr, "init: %s\n", TLuaClass::ErrMsg.c_str());
+        SetScriptGlobal(std::make_shared<int>(2), "tLuafilter");
+        const auto second = Make("function same() return tostring(tLuafilter == first) end");
+        std::fprintf(stderr, "same: %s; %s\n", second->Invoke("same", {}).value_or("?").c_str(),
+                     TLuaClass::ErrMsg.c_str());
+        std::exit(0);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "^init: \nsame: false; \n$");
+}
