@@ -57,8 +57,9 @@ void ReleaseButtons() {
     buttonHeld.fill(false);
 }
 
-// Before SDL reads the window's first events from the X server: the key vector that comes as
-// the window first gets the focus tells the keys held from before the program started.
+// Before each read of the queue, so that the server's events are on before SDL reads a new
+// window's first events (it reads the X server only when its queue is read): the key vector that
+// comes as the window first gets the focus then tells the keys held from before.
 void WatchWindow() {
     SDL_Window* window = GraphicsWindow();
     if (window && window != watchedWindow) {
