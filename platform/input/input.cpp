@@ -5,13 +5,14 @@
 #include <SDL.h>
 
 #include <array>
+#include <optional>
 #include <unordered_map>
-#include <utility>
 
 #include "platform/gfx/graphics.h"
 #include "platform/gfx/sdl_window.h"
 #include "platform/input/key_holds.h"
-#include "platform/input/x11_keys_down.h"
+#include "platform/input/server_keys.h"
+#include "platform/input/x11_key_events.h"
 
 static_assert(KeyReturn == SDLK_RETURN && KeyEscape == SDLK_ESCAPE &&
               KeyKeypadEnter == SDLK_KP_ENTER && KeyUp == SDLK_UP && KeyDown == SDLK_DOWN &&
@@ -20,13 +21,14 @@ static_assert(KeyReturn == SDLK_RETURN && KeyEscape == SDLK_ESCAPE &&
 
 namespace {
 
-// How often a box drawn in the window asks the keyboard again while a blind key is held: a
-// release and a new press of that key closer together than this are taken for the old hold.
-constexpr Uint32 RecheckMs = 10;
-
 std::unordered_map<SDL_Keycode, int> keyHits;
+// A key press is judged by the X server's event that SDL made its SDL_KEYDOWN from, queued just
+// before it; a key event of SDL's without one (another video driver, a press SDL's input method
+// took in) by SDL's events alone.
+ServerKeys serverKeys;
+std::optional<bool> serverPress; // the verdict of the server's last event, when a key press
 KeyHolds keyHolds;
-std::function<KeysDown()> keysDownQuery; // empty: the X server
+SDL_Window* watchedWindow = nullptr;
 bool closeRequested = false;
 float mouseX = 0.0f, mouseY = 0.0f; // window pixels
 std::array<bool, 4> buttonHeld{};
@@ -55,20 +57,15 @@ void ReleaseButtons() {
     buttonHeld.fill(false);
 }
 
-KeysDown AskKeysDown() {
-    return keysDownQuery ? keysDownQuery() : X11KeysDown(GraphicsWindow());
-}
-
-// The answer is the keyboard's at the moment it is given, and key events not yet read may already
-// show in it: a blind key's first repeat and release read after an answer "up" would be taken for
-// a fresh press. Those events are queued by the time the answer comes (the X server sends them
-// before it), and an empty poll does not mean an empty queue (SDL 2.26's poll stops at a mark it
-// queues at its start), so the answer counts only when no key event is queued after it.
-void RecheckBlindKeys() {
-    const KeysDown down = AskKeysDown();
-    SDL_PumpEvents();
-    if (!SDL_HasEvents(SDL_KEYDOWN, SDL_KEYUP))
-        keyHolds.Recheck(down);
+// Before each read of the queue, so that the server's events are on before SDL reads a new
+// window's first events (it reads the X server only when its queue is read): the key vector that
+// comes as the window first gets the focus then tells the keys held from before.
+void WatchWindow() {
+    SDL_Window* window = GraphicsWindow();
+    if (window && window != watchedWindow) {
+        watchedWindow = window;
+        WatchX11Events(window);
+    }
 }
 
 bool IsCloseRequest(const SDL_Event& event) {
@@ -88,22 +85,29 @@ bool Handle(const SDL_Event& event, bool countPresses) {
     switch (event.type) {
     case SDL_WINDOWEVENT:
         // SDL forgets the held keys as the focus goes (its own key-ups came before this event),
-        // and knows none of those held when the focus comes back. The keyboard is asked as the
-        // event is read, in a frame at most after it came.
+        // and knows none of those held when the focus comes back.
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             ReleaseButtons(); // the release may go to another window
-            keyHolds.Forget(AskKeysDown());
+            keyHolds.Forget();
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-            keyHolds.Forget(AskKeysDown());
+            keyHolds.Forget();
         }
         break;
-    case SDL_KEYDOWN:
-        keyPressed = keyHolds.Press(event.key.keysym.sym, event.key.repeat != 0);
+    case SDL_SYSWMEVENT:
+        if (event.syswm.msg)
+            serverPress = ReadX11Event(*event.syswm.msg, serverKeys);
+        break;
+    case SDL_KEYDOWN: {
+        const bool sdlPress = keyHolds.Press(event.key.keysym.sym, event.key.repeat != 0);
+        keyPressed = serverPress.value_or(sdlPress);
+        serverPress.reset();
         if (countPresses && keyPressed)
             ++keyHits[event.key.keysym.sym];
         break;
+    }
     case SDL_KEYUP:
         keyHolds.Release(event.key.keysym.sym);
+        serverPress.reset();
         break;
     case SDL_MOUSEMOTION:
         mouseX = static_cast<float>(event.motion.x);
@@ -137,24 +141,10 @@ bool Handle(const SDL_Event& event, bool countPresses) {
 void Pump(bool countPresses) {
     if (!SDL_WasInit(SDL_INIT_EVENTS))
         return;
+    WatchWindow();
     SDL_Event event;
     while (SDL_PollEvent(&event))
         Handle(event, countPresses);
-    if (keyHolds.Rechecking())
-        RecheckBlindKeys();
-}
-
-// The next event of the window's queue; false when SDL failed while waiting. While a blind key is
-// held, the keyboard is asked again whenever the queue is empty.
-bool NextEvent(SDL_Event& event) {
-    while (keyHolds.Rechecking()) {
-        if (SDL_PollEvent(&event))
-            return true;
-        RecheckBlindKeys();
-        if (SDL_WaitEventTimeout(&event, RecheckMs))
-            return true;
-    }
-    return SDL_WaitEvent(&event) != 0;
 }
 
 bool KnownButton(int button) {
@@ -263,11 +253,7 @@ int MouseWheelCount() {
 void BeforeSdlMessageBox() {
     // No pump first: the events SDL has not read from the X server yet come, to SDL, after it
     // forgot the keys: they are the box's input.
-    keyHolds.Forget(AskKeysDown());
-}
-
-void SetKeysDownQuery(std::function<KeysDown()> query) {
-    keysDownQuery = std::move(query);
+    keyHolds.Forget();
 }
 
 void ReleaseInputAfterModal() {
@@ -278,9 +264,10 @@ void ReleaseInputAfterModal() {
 bool WaitModalInput(ModalInput& input) {
     if (!SDL_WasInit(SDL_INIT_EVENTS))
         return false;
+    WatchWindow();
     for (;;) {
         SDL_Event event;
-        if (!NextEvent(event))
+        if (!SDL_WaitEvent(&event))
             return false;
         // The close request answers the box and must not reach the program as well.
         const bool keyPressed = !IsCloseRequest(event) && Handle(event, false);

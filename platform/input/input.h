@@ -2,16 +2,13 @@
 // drawn in the window. Every query first processes the window's pending events.
 #pragma once
 
-#include <functional>
-
-#include "platform/input/key_holds.h"
-
 // Pumps the pending window events into the counters below.
 void PollEvents();
 // Presses of the key (27: Escape) since the previous query of that key; the query clears them.
 // Keys are SDL key codes, which are ASCII for Escape, Return, Backspace, Tab and the printable
 // keys (letters in lower case). Auto-repeat is no press, nor is any event of a key held from
-// before SDL forgot the held keys (see key_holds.h).
+// before the window got the focus or SDL forgot the held keys: on an X display the X server's own
+// key events tell (server_keys.h), elsewhere SDL's (key_holds.h).
 int KeyHitCount(int key);
 // Non-zero once after the user asked to close the window (close button, window manager).
 int CloseRequested();
@@ -28,9 +25,6 @@ int MouseWheelCount();
 // key_holds.h): what those keys send after it is then no press unless it is a fresh one, for the
 // program and for a box drawn in the window alike.
 void BeforeSdlMessageBox();
-// Where SDL forgets the held keys, the keys down are asked of the X server of SDL's window
-// (x11_keys_down.h); a test gives its own answer here, and an empty query the X server again.
-void SetKeysDownQuery(std::function<KeysDown()> query);
 // After a modal box: the presses that reached the window while the box had the input are
 // dropped (the key that answered the box is no press of the program's) and every button counts
 // as released, since its release may have gone to the box.

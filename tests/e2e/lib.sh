@@ -500,3 +500,20 @@ e2e_box_text_pixels() {
     fi
     e2e_count_colour "$file" "$bx" "$by" "$bw" $((oy - by)) "$E2E_BOX_TEXT"
 }
+
+# The group the X server's keyboard has locked: 0 for the first layout, 1 for the second.
+e2e_keyboard_group() {
+    local helper="$E2E_TMP/x11_keyboard_group"
+    if [ ! -x "$helper" ]; then
+        cc -O1 -o "$helper" "$E2E_DIR/x11_keyboard_group.c" -lX11 || e2e_fail "cannot build the group helper"
+    fi
+    "$helper" "$@"
+}
+
+# Gives the X server's keyboard two layouts, us and ru (Caps Lock switches between them), and
+# locks the second: Escape, Return and keypad Enter have symbols in the first group alone.
+e2e_lock_second_group() {
+    setxkbmap -layout us,ru -option grp:caps_toggle || e2e_fail "setxkbmap could not set us,ru"
+    [ "$(e2e_keyboard_group 1)" = 1 ] || e2e_fail "the second keyboard group is not locked"
+    e2e_log "keyboard us,ru with the second group locked"
+}

@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/dialogs/box_draw.h"
@@ -18,6 +17,7 @@
 #include "platform/gfx/sdl_window.h"
 #include "platform/input/input.h"
 #include "test_graphics_window.h"
+#include "x11_test_events.h"
 
 namespace {
 
@@ -36,28 +36,19 @@ void PushKey(SDL_Keycode key) {
     PushKeyEvent(false, key);
 }
 
-// The keyboard's answers, one for each time the input layer asks which keys are down (the last
-// one again after the end): first where SDL_ShowMessageBox forgets the held keys, then in the
-// box's wait while a key held from before is down. `meanwhile` pushes what came while it was
-// asked, the user's later input.
-struct Ask {
-    std::unordered_set<int> down;
-    void (*meanwhile)() = nullptr;
-};
-std::vector<Ask> keyboard;
-std::size_t asked = 0;
-
-KeysDown AskKeyboard() {
-    if (keyboard.empty())
-        return std::unordered_set<int>{};
-    const Ask& ask = keyboard[std::min(asked, keyboard.size() - 1)];
-    if (asked++ < keyboard.size() && ask.meanwhile)
-        ask.meanwhile();
-    return ask.down;
+// A key event as SDL sends it on an X display: the server's event, then SDL's own (none for a
+// release SDL drops).
+void PushServerKeyEvent(bool down, unsigned code, std::optional<SDL_Keycode> key,
+                        bool repeat = false) {
+    (down ? PushServerKeyPress : PushServerKeyRelease)(code);
+    if (key)
+        PushKeyEvent(down, *key, repeat);
 }
 
 // Escape pressed in the program's frame, which opens the box, and still held.
-void HoldEscapeBeforeTheBox() {
+void HoldEscapeBeforeTheBox(bool server) {
+    if (server)
+        PushServerKeyPress(CodeEscape);
     PushKeyEvent(true, SDLK_ESCAPE);
     ASSERT_EQ(KeyHitCount(27), 1);
 }
@@ -126,18 +117,16 @@ class WindowBox : public ::testing::Test {
         if (!OpenDrawingWindow())
             GTEST_SKIP() << "no OpenGL window available";
         WindowTitle = "Box test";
-        SetKeysDownQuery(AskKeyboard);
         Drain();
     }
     void TearDown() override {
-        SetKeysDownQuery(nullptr);
         CloseDrawingWindow();
         WindowTitle.clear();
     }
-    // Also a tap of each key the cases press, which leaves it up whatever a case left it in.
+    // Also a tap of each key the cases press, which leaves it up whatever a case left it in, and
+    // the server's key vector with none down.
     static void Drain() {
-        keyboard.clear();
-        asked = 0;
+        PushServerKeyVector({});
         for (const SDL_Keycode key : {SDLK_ESCAPE, SDLK_RETURN, SDLK_KP_ENTER, SDLK_a})
             PushKey(key);
         ReleaseInputAfterModal();
@@ -164,7 +153,6 @@ TEST_F(WindowBox, AnswersFromTable) {
         DialogKind kind;
         void (*push)();
         bool answer;
-        std::vector<Ask> keyboard = {};
     };
     const Case cases[] = {
         {"Return", DialogKind::Confirm, [] { PushKey(SDLK_RETURN); }, true},
@@ -179,36 +167,42 @@ TEST_F(WindowBox, AnswersFromTable) {
          },
          true},
         // What SDL sends after SDL_ShowMessageBox found no box to show: a release of its own,
-        // then the next repeat unmarked, or for a key let go meanwhile (SDL drops the release),
-        // a fresh tap.
+        // then the next repeat unmarked, or for a key let go meanwhile, none for its release and
+        // an unmarked press, a tap. On an X display the server's events come first and tell; on
+        // another, a hold is all SDL's events tell.
         {"Escape held from before the box: its repeats and release, then Return",
          DialogKind::Confirm,
          [] {
-             HoldEscapeBeforeTheBox();
+             HoldEscapeBeforeTheBox(true);
+             PushKeyEvent(false, SDLK_ESCAPE);
+             PushServerKeyEvent(true, CodeEscape, SDLK_ESCAPE);
+             PushServerKeyEvent(true, CodeEscape, SDLK_ESCAPE, true);
+             PushServerKeyEvent(false, CodeEscape, SDLK_ESCAPE);
+             PushServerKeyEvent(true, CodeReturn, SDLK_RETURN);
+             PushServerKeyEvent(false, CodeReturn, SDLK_RETURN);
+         },
+         true},
+        {"Escape held from before the box, let go and tapped again", DialogKind::Confirm,
+         [] {
+             HoldEscapeBeforeTheBox(true);
+             PushKeyEvent(false, SDLK_ESCAPE);
+             PushServerKeyEvent(false, CodeEscape, std::nullopt);
+             PushServerKeyEvent(true, CodeEscape, SDLK_ESCAPE);
+             PushServerKeyEvent(false, CodeEscape, SDLK_ESCAPE);
+             PushServerKeyEvent(true, CodeReturn, SDLK_RETURN); // should the tap answer nothing
+             PushServerKeyEvent(false, CodeReturn, SDLK_RETURN);
+         },
+         false},
+        {"SDL's events alone: Escape held from before the box, then Return", DialogKind::Confirm,
+         [] {
+             HoldEscapeBeforeTheBox(false);
              PushKeyEvent(false, SDLK_ESCAPE);
              PushKeyEvent(true, SDLK_ESCAPE);
              PushKeyEvent(true, SDLK_ESCAPE, true);
              PushKeyEvent(false, SDLK_ESCAPE);
              PushKey(SDLK_RETURN);
          },
-         true,
-         {{{SDLK_ESCAPE}}}},
-        // The box asks again while a key held from before is down: a, held throughout, keeps it
-        // asking until the tap comes.
-        {"Escape held from before the box, let go unseen and tapped again",
-         DialogKind::Confirm,
-         [] {
-             HoldEscapeBeforeTheBox();
-             PushKeyEvent(false, SDLK_ESCAPE);
-         },
-         false,
-         {{{SDLK_ESCAPE, SDLK_a}},
-          {{SDLK_a}},
-          {{SDLK_a},
-           [] {
-               PushKey(SDLK_ESCAPE);
-               PushKey(SDLK_RETURN);
-           }}}},
+         true},
         {"close request", DialogKind::Confirm, PushClose, false},
         {"click on OK", DialogKind::Confirm, [] { PushClick(468, 428); }, true},
         {"click on Cancel", DialogKind::Confirm, [] { PushClick(556, 428); }, false},
@@ -224,7 +218,6 @@ TEST_F(WindowBox, AnswersFromTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        keyboard = c.keyboard;
         c.push();
         testing::internal::CaptureStdout();
         bool answer = true;

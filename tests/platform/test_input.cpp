@@ -5,12 +5,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
+#include <set>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/input/input.h"
 #include "test_graphics_window.h"
+#include "x11_test_events.h"
 
 namespace {
 
@@ -83,11 +85,13 @@ const char* Name(ModalInput::Kind kind) {
     return "?";
 }
 
-// The keys the tests press: Escape, Return and another.
-constexpr SDL_Keycode TestedKeys[] = {SDLK_ESCAPE, SDLK_RETURN, SDLK_a};
+// The keys the tests press: Escape, Return and others, Q's key by both its names.
+constexpr SDL_Keycode TestedKeys[] = {SDLK_ESCAPE, SDLK_RETURN, SDLK_a, SDLK_q, 0x439};
 
-// A tap of a key leaves it up, whatever the tests before left it in; unseen by the program.
+// A tap of a key leaves it up, whatever the tests before left it in, and the server's key vector
+// says that none is down; unseen by the program.
 void LeaveKeysUp() {
+    PushServerKeyVector({});
     for (const SDL_Keycode key : TestedKeys) {
         PushKey(key);
         PushKey(key, false);
@@ -201,255 +205,231 @@ TEST_F(Input, ModalBoxDropsItsPressesAndReleasesTheButtons) {
     EXPECT_EQ(KeyHitCount(27), 1);
 }
 
-// The keyboard as a test holds it: the answer that the input layer asks for where SDL forgets
-// the held keys.
-class FakeKeyboard {
+constexpr SDL_Keycode CyrillicShortI = 0x439; // SDL's name of Q's key in a Russian group
+constexpr int MarkerSteps = 7; // the wheel's turn that a box's reading in the tables ends at
+
+// What SDL 2.26's X11 driver sends as the keyboard and the focus change (as its event log shows
+// under Xvfb): each event of the server, when the server events are on, then SDL's own. SDL
+// holds a key from its press until it sees its release or forgets it; it forgets every key at a
+// focus loss (its own key-ups, before the window's event) and in SDL_ShowMessageBox; it drops
+// the release of a key it does not hold, and marks a press as a repeat only while it holds the
+// key. Server events off: another video driver, where SDL's events alone tell.
+class SdlOnX11 {
   public:
-    FakeKeyboard() {
-        SetKeysDownQuery([this]() -> KeysDown {
-            if (!answers)
-                return std::nullopt;
-            return down;
-        });
+    explicit SdlOnX11(bool serverEvents) : server(serverEvents) {}
+    // A press or a repeat: the server sends a press for each.
+    void Down(unsigned code) {
+        serverDown.insert(code);
+        if (!focused)
+            return; // it goes to the other window
+        if (server)
+            PushServerKeyPress(code);
+        PushKey(SymOf(code), true, sdlHeld.contains(code));
+        sdlHeld.insert(code);
     }
-    ~FakeKeyboard() { SetKeysDownQuery(nullptr); }
-    std::unordered_set<int> down;
-    bool answers = true;
+    void Up(unsigned code) {
+        serverDown.erase(code);
+        if (!focused)
+            return;
+        if (server)
+            PushServerKeyRelease(code);
+        if (sdlHeld.erase(code))
+            PushKey(SymOf(code), false);
+    }
+    void Forget() {
+        for (const unsigned code : sdlHeld)
+            PushKey(SymOf(code), false);
+        sdlHeld.clear();
+    }
+    void FocusLost() {
+        if (server)
+            PushServerFocus(false);
+        Forget();
+        PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+        focused = false;
+    }
+    void FocusGained() {
+        if (server) {
+            PushServerFocus(true);
+            PushServerKeyVector(std::vector<unsigned>(serverDown.begin(), serverDown.end()));
+        }
+        PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        focused = true;
+    }
+    void SecondGroup() { second = true; }
+    SDL_Keycode SymOf(unsigned code) const {
+        switch (code) {
+        case CodeEscape:
+            return SDLK_ESCAPE;
+        case CodeReturn:
+            return SDLK_RETURN;
+        case CodeA:
+            return SDLK_a;
+        case CodeQ:
+            return second ? CyrillicShortI : SDLK_q;
+        default:
+            return SDLK_UNKNOWN;
+        }
+    }
+
+  private:
+    bool server;
+    bool focused = true;
+    bool second = false;
+    std::set<unsigned> serverDown;
+    std::set<unsigned> sdlHeld;
 };
 
 // Which key events are fresh presses, for the program (KeyHitCount) and for a box drawn in the
-// window (WaitModalInput) alike: not a held key's repeats or release, and for a key that the
-// keyboard holds when SDL_ShowMessageBox or a focus change makes SDL forget it, neither SDL's own
-// release nor its next repeat, which SDL leaves unmarked; a press after a release that SDL
-// dropped is a press. The steps: SDL's events (Own: the release SDL sends of its own when it
-// forgets), and the keyboard's own changes that SDL does not see (LetGo: a release SDL drops;
-// Elsewhere: a press that went to another window), after which the keyboard is asked again.
+// window (WaitModalInput) alike: not a held key's repeats or release, nor those of a key held
+// from before SDL_ShowMessageBox or a focus change made SDL forget it; a press after a release
+// SDL dropped is a press. Each case runs with the server's events, as on an X display, and
+// without them, where SDL's alone tell (`sdlAlone` when that differs). Read: what came so far
+// reaches the program or the box (otherwise everything is read at the end, as by a slow frame).
 TEST_F(Input, FreshKeyPressesFromTable) {
-    enum class Kind { Down, Repeat, Up, Own, LetGo, Elsewhere, FocusLost, FocusGained };
+    enum class Kind { Down, Up, FocusLost, FocusGained, SecondGroup, Read };
     struct Step {
         Kind kind;
-        SDL_Keycode key = 0;
+        unsigned code = 0;
     };
-    const auto Down = [](SDL_Keycode k) { return Step{Kind::Down, k}; };
-    const auto Repeat = [](SDL_Keycode k) { return Step{Kind::Repeat, k}; };
-    const auto Up = [](SDL_Keycode k) { return Step{Kind::Up, k}; };
-    const auto Own = [](SDL_Keycode k) { return Step{Kind::Own, k}; };
-    const auto LetGo = [](SDL_Keycode k) { return Step{Kind::LetGo, k}; };
-    const auto Elsewhere = [](SDL_Keycode k) { return Step{Kind::Elsewhere, k}; };
-    const Step FocusLost{Kind::FocusLost}, FocusGained{Kind::FocusGained};
+    const auto Down = [](unsigned c) { return Step{Kind::Down, c}; };
+    const auto Up = [](unsigned c) { return Step{Kind::Up, c}; };
+    const Step FocusLost{Kind::FocusLost}, FocusGained{Kind::FocusGained},
+        SecondGroup{Kind::SecondGroup}, Read{Kind::Read};
     struct Case {
         const char* name;
-        std::vector<SDL_Keycode> held; // pressed before SDL_ShowMessageBox, held through it
+        std::vector<unsigned> held; // pressed before SDL_ShowMessageBox, held through it
         std::vector<Step> steps;
-        std::vector<int> presses; // the fresh presses, in order
-        bool answers = true;      // false: nobody can tell which keys are down
+        std::vector<SDL_Keycode> presses; // the fresh presses, in order
+        std::optional<std::vector<SDL_Keycode>> sdlAlone = std::nullopt;
     };
-    const SDL_Keycode Esc = SDLK_ESCAPE, Ret = SDLK_RETURN, A = SDLK_a;
+    const unsigned Esc = CodeEscape, Ret = CodeReturn, A = CodeA, Q = CodeQ;
+    const SDL_Keycode EscK = SDLK_ESCAPE, RetK = SDLK_RETURN, AK = SDLK_a, QK = SDLK_q;
     const Case cases[] = {
-        {"Escape pressed", {}, {Down(Esc)}, {Esc}},
-        {"Escape's repeats", {}, {Repeat(Esc), Repeat(Esc)}, {}},
-        {"Escape released, never pressed", {}, {Up(Esc)}, {}},
-        {"Return pressed and held", {}, {Down(Ret), Repeat(Ret), Repeat(Ret), Up(Ret)}, {Ret}},
-        {"Return tapped twice", {}, {Down(Ret), Up(Ret), Down(Ret), Up(Ret)}, {Ret, Ret}},
-        {"a held, let go, pressed again", {}, {Down(A), Repeat(A), Up(A), Down(A)}, {A, A}},
+        {"Escape pressed", {}, {Down(Esc)}, {EscK}},
+        {"Return pressed and held", {}, {Down(Ret), Down(Ret), Down(Ret), Up(Ret)}, {RetK}},
+        {"Return tapped twice", {}, {Down(Ret), Up(Ret), Down(Ret), Up(Ret)}, {RetK, RetK}},
+        {"a held, let go, pressed again", {}, {Down(A), Down(A), Up(A), Down(A)}, {AK, AK}},
 
-        {"Escape held through: SDL's release, the unmarked repeat, repeats, release",
+        {"Escape held through: its repeats and release",
          {Esc},
-         {Own(Esc), Down(Esc), Repeat(Esc), Repeat(Esc), Up(Esc)},
+         {Down(Esc), Down(Esc), Up(Esc)},
          {}},
         {"Escape held through, then a fresh Escape",
          {Esc},
-         {Own(Esc), Down(Esc), Repeat(Esc), Up(Esc), Down(Esc)},
-         {Esc}},
-        {"Escape let go unseen, pressed again: a press at once",
+         {Down(Esc), Down(Esc), Up(Esc), Down(Esc)},
+         {EscK}},
+        {"Escape let go, its release dropped by SDL, pressed again at once",
          {Esc},
-         {Own(Esc), LetGo(Esc), Down(Esc)},
-         {Esc}},
-        {"Escape let go unseen, tapped", {Esc}, {Own(Esc), LetGo(Esc), Down(Esc), Up(Esc)}, {Esc}},
+         {Up(Esc), Down(Esc)},
+         {EscK},
+         std::vector<SDL_Keycode>{}},
         {"Escape let go unseen, tapped while Return is pressed",
          {Esc},
-         {Own(Esc), LetGo(Esc), Down(Esc), Down(Ret), Up(Esc)},
-         {Esc, Ret}},
-        {"Escape held through, its repeats still marked, then a fresh Escape",
-         {Esc},
-         {Repeat(Esc), Up(Esc), Down(Esc)},
-         {Esc}},
-        {"Return held through, then a fresh Return",
-         {Ret},
-         {Own(Ret), Down(Ret), Repeat(Ret), Up(Ret), Down(Ret)},
-         {Ret}},
-        {"a held through", {A}, {Own(A), Down(A), Repeat(A), Up(A)}, {}},
-        {"Escape and Return held through, Return let go unseen and tapped",
+         {Up(Esc), Down(Esc), Down(Ret), Up(Esc)},
+         {EscK, RetK},
+         std::vector<SDL_Keycode>{RetK}},
+        {"a held through", {A}, {Down(A), Down(A), Up(A)}, {}},
+        {"Escape and Return held through, Return let go and tapped",
          {Esc, Ret},
-         {Own(Esc), Own(Ret), LetGo(Ret), Down(Ret), Up(Ret)},
-         {Ret}},
-        {"a key not held is not forgotten", {Esc}, {Down(Ret)}, {Ret}},
+         {Up(Ret), Down(Ret), Up(Ret), Down(Esc)},
+         {RetK},
+         std::vector<SDL_Keycode>{}},
+        {"a key not held is not forgotten", {Esc}, {Down(Ret)}, {RetK}},
 
+        // SDL's own release at the focus loss cannot be told from the user's.
         {"Return held through the focus going and coming back",
          {Ret},
-         {Own(Ret), Down(Ret), Repeat(Ret), Own(Ret), FocusLost, FocusGained, Down(Ret),
-          Repeat(Ret), Up(Ret)},
-         {}},
+         {Down(Ret), Read, FocusLost, Read, FocusGained, Read, Down(Ret), Down(Ret), Up(Ret)},
+         {},
+         std::vector<SDL_Keycode>{RetK}},
         {"Return let go while the focus was away, pressed again",
          {Ret},
-         {Own(Ret), Down(Ret), Own(Ret), FocusLost, LetGo(Ret), FocusGained, Down(Ret)},
-         {Ret}},
+         {Down(Ret), FocusLost, Up(Ret), FocusGained, Read, Down(Ret)},
+         {RetK}},
         {"Escape pressed while another window had the focus, held into the window",
          {},
-         {FocusLost, Elsewhere(Esc), FocusGained, Down(Esc), Repeat(Esc), Up(Esc)},
-         {}},
-        {"nobody can tell: Escape held through", {Esc}, {Own(Esc), Down(Esc), Up(Esc)}, {}, false},
-        {"nobody can tell: a press after a release SDL dropped is taken for the hold",
+         {FocusLost, Read, Down(Esc), FocusGained, Read, Down(Esc), Down(Esc), Up(Esc)},
+         {},
+         std::vector<SDL_Keycode>{EscK}},
+        // The focus comes back and Escape is pressed before anything is read.
+        {"Escape let go away and pressed right after the focus came back",
          {Esc},
-         {Own(Esc), LetGo(Esc), Down(Esc), Up(Esc), Down(Esc)},
-         {Esc},
-         false},
+         {FocusLost, Up(Esc), FocusGained, Down(Esc)},
+         {EscK},
+         std::vector<SDL_Keycode>{}},
+        {"q held away while the group changed: its repeats named otherwise are the same hold",
+         {},
+         {Down(Q), Read, FocusLost, Down(Q), SecondGroup, FocusGained, Read, Down(Q), Up(Q)},
+         {QK},
+         std::vector<SDL_Keycode>{QK, CyrillicShortI}},
     };
-    // The box's inputs are read up to a tap of a key of its own.
-    const SDL_Keycode End = SDLK_F12;
+    // The box's inputs are read up to a turn of the wheel.
     for (const Case& c : cases) {
-        for (const bool box : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (box ? ", in a box" : ", in the program"));
-            FakeKeyboard keyboard;
-            keyboard.answers = c.answers;
-            for (const SDL_Keycode key : c.held) {
-                PushKey(key);
-                keyboard.down.insert(key);
-            }
-            PollEvents();
-            for (const SDL_Keycode key : c.held)
-                ASSERT_EQ(KeyHitCount(key), 1);
-            BeforeSdlMessageBox();
-            std::vector<int> presses;
-            // What is pushed so far reaches the program or the box before the keyboard changes.
-            const auto Deliver = [&] {
-                if (!box) {
-                    PollEvents();
-                    return;
+        for (const bool server : {true, false}) {
+            for (const bool box : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (server ? ", server events" : ", SDL's alone") +
+                             (box ? ", in a box" : ", in the program"));
+                SdlOnX11 sdl(server);
+                for (const unsigned code : c.held)
+                    sdl.Down(code);
+                PollEvents();
+                for (const unsigned code : c.held)
+                    ASSERT_EQ(KeyHitCount(sdl.SymOf(code)), 1);
+                BeforeSdlMessageBox();
+                sdl.Forget();
+                std::vector<SDL_Keycode> presses;
+                const auto Deliver = [&] {
+                    if (!box) {
+                        PollEvents();
+                        return;
+                    }
+                    PushWheel(MarkerSteps);
+                    ModalInput in;
+                    while (WaitModalInput(in) &&
+                           !(in.kind == ModalInput::Kind::Wheel && in.steps == MarkerSteps))
+                        if (in.kind == ModalInput::Kind::KeyPress)
+                            presses.push_back(in.key);
+                };
+                for (const Step& s : c.steps) {
+                    switch (s.kind) {
+                    case Kind::Down:
+                        sdl.Down(s.code);
+                        break;
+                    case Kind::Up:
+                        sdl.Up(s.code);
+                        break;
+                    case Kind::FocusLost:
+                        sdl.FocusLost();
+                        break;
+                    case Kind::FocusGained:
+                        sdl.FocusGained();
+                        break;
+                    case Kind::SecondGroup:
+                        sdl.SecondGroup();
+                        break;
+                    case Kind::Read:
+                        Deliver();
+                        break;
+                    }
                 }
-                PushKey(End);
-                PushKey(End, false);
-                ModalInput in;
-                while (WaitModalInput(in) && in.key != End)
-                    if (in.kind == ModalInput::Kind::KeyPress)
-                        presses.push_back(in.key);
-            };
-            for (const Step& s : c.steps) {
-                switch (s.kind) {
-                case Kind::Down:
-                case Kind::Repeat:
-                    PushKey(s.key, true, s.kind == Kind::Repeat);
-                    keyboard.down.insert(s.key);
-                    break;
-                case Kind::Up:
-                    PushKey(s.key, false);
-                    keyboard.down.erase(s.key);
-                    break;
-                case Kind::Own:
-                    PushKey(s.key, false);
-                    break;
-                case Kind::LetGo:
-                case Kind::Elsewhere:
-                    Deliver();
-                    if (s.kind == Kind::LetGo)
-                        keyboard.down.erase(s.key);
-                    else
-                        keyboard.down.insert(s.key);
-                    // Asked again with nothing queued, as the program's frame and the box's
-                    // wait do (WaitsAskTheKeyboardAgain shows the wait).
-                    PollEvents();
-                    break;
-                case Kind::FocusLost:
-                case Kind::FocusGained:
-                    PushWindowEvent(s.kind == Kind::FocusLost ? SDL_WINDOWEVENT_FOCUS_LOST
-                                                              : SDL_WINDOWEVENT_FOCUS_GAINED);
-                    Deliver();
-                    break;
+                Deliver();
+                const std::vector<SDL_Keycode>& expected =
+                    server || !c.sdlAlone ? c.presses : *c.sdlAlone;
+                if (box) {
+                    ReleaseInputAfterModal();
+                    EXPECT_EQ(presses, expected);
+                } else {
+                    for (const SDL_Keycode key : TestedKeys) {
+                        SCOPED_TRACE(key);
+                        EXPECT_EQ(KeyHitCount(key),
+                                  std::count(expected.begin(), expected.end(), key));
+                    }
                 }
+                LeaveKeysUp();
             }
-            Deliver();
-            if (box) {
-                ReleaseInputAfterModal();
-                EXPECT_EQ(presses, c.presses);
-            } else {
-                for (const SDL_Keycode key : TestedKeys) {
-                    SCOPED_TRACE(key);
-                    EXPECT_EQ(KeyHitCount(key),
-                              std::count(c.presses.begin(), c.presses.end(), key));
-                }
-            }
-            keyboard.down.clear();
-            LeaveKeysUp();
         }
     }
-}
-
-// A box's wait asks the keyboard again while a key that SDL forgot is held, and each answer is
-// the keyboard's at that moment: the first answer is the one SDL_ShowMessageBox's forgetting
-// asks for, each later one pushes the events that came while it was asked. An answer that came
-// with key events is not taken: those events may already show in it.
-TEST_F(Input, WaitsAskTheKeyboardAgain) {
-    struct Event {
-        SDL_Keycode key;
-        bool down;
-    };
-    struct Ask {
-        std::vector<Event> meanwhile;
-        std::unordered_set<int> down;
-    };
-    struct Case {
-        const char* name;
-        std::vector<Ask> asks;
-        std::vector<int> presses;
-    };
-    const SDL_Keycode Esc = SDLK_ESCAPE, A = SDLK_a, End = SDLK_F12;
-    const Case cases[] = {
-        {"Escape let go while the box waits, then tapped",
-         {{{}, {Esc, A}}, {{}, {A}}, {{{Esc, true}, {Esc, false}, {End, true}, {End, false}}, {A}}},
-         {Esc}},
-        {"Escape's first repeat and release came while the keyboard was asked",
-         {{{}, {Esc}}, {{{Esc, true}, {Esc, false}, {End, true}, {End, false}}, {}}},
-         {}},
-    };
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0) << SDL_GetError();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::size_t asked = 0;
-        SetKeysDownQuery([&]() -> KeysDown {
-            const Ask& ask = c.asks[std::min(asked++, c.asks.size() - 1)];
-            if (asked <= c.asks.size())
-                for (const Event& e : ask.meanwhile)
-                    PushKey(e.key, e.down);
-            return ask.down;
-        });
-        PushKey(Esc);
-        ASSERT_EQ(KeyHitCount(Esc), 1);
-        BeforeSdlMessageBox();
-        PushKey(Esc, false); // SDL's own release
-        // Should the wait never ask, the box still ends, without the fresh press.
-        const SDL_TimerID late = SDL_AddTimer(
-            2000,
-            [](Uint32, void*) -> Uint32 {
-                PushKey(SDLK_F12);
-                PushKey(SDLK_F12, false);
-                return 0;
-            },
-            nullptr);
-        std::vector<int> presses;
-        ModalInput in;
-        while (WaitModalInput(in) && in.key != End)
-            if (in.kind == ModalInput::Kind::KeyPress)
-                presses.push_back(in.key);
-        SDL_RemoveTimer(late);
-        ReleaseInputAfterModal();
-        EXPECT_EQ(presses, c.presses);
-        EXPECT_GE(asked, c.asks.size());
-        SetKeysDownQuery(nullptr);
-        LeaveKeysUp();
-        PushKey(A, false);
-        PollEvents();
-    }
-    SDL_QuitSubSystem(SDL_INIT_TIMER);
 }
 
 // A box drawn in the window that was covered and uncovered must draw itself again: the window's
