@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -122,6 +123,28 @@ TEST(EngineMemoryTest, TheBudgetIsTheLeastOfItsThreeBounds) {
         SCOPED_TRACE(std::to_string(c.machine) + " " + std::to_string(c.left.value_or(0)));
         EXPECT_EQ(EngineMemoryBudget(c.machine, c.left), c.budget);
     }
+}
+
+// A control group's memory.max: a number of bytes is its limit, "max" sets none, and a group
+// without the file has none.
+TEST(EngineMemoryTest, TheControlGroupsLimitIsReadFromItsMemoryMax) {
+    const std::string path = ::testing::TempDir() + "memory.max";
+    const struct {
+        const char* text;
+        std::optional<std::size_t> limit;
+    } cases[] = {{"536870912\n", 512 * kMiB}, {"max\n", std::nullopt}, {nullptr, std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text != nullptr ? c.text : "no file");
+        std::remove(path.c_str());
+        if (c.text != nullptr) {
+            std::FILE* file = std::fopen(path.c_str(), "w");
+            ASSERT_NE(file, nullptr);
+            std::fputs(c.text, file);
+            std::fclose(file);
+        }
+        EXPECT_EQ(ControlGroupMemoryLimit(path.c_str()), c.limit);
+    }
+    std::remove(path.c_str());
 }
 
 // A compile that finds the budget filled with garbage is done all the same: the bridge's own work
