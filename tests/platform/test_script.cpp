@@ -238,6 +238,44 @@ TEST_F(ScriptTest, RunTimeErrorsGiveANonEmptyText) {
     }
 }
 
+// A huge error text is kept to its first MiB, marked as cut, in ErrMsg and on the console; a cut
+// that would fall inside a character of two bytes comes before it. A text of exactly a MiB is
+// kept whole.
+TEST_F(ScriptTest, AHugeErrorTextIsCutAtAMiB) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    const struct {
+        const char* what;
+        const char* body;
+        std::string text;
+    } cases[] = {
+        {"bytes", "error(string.rep('e', 2^24), 0)", std::string(kMiB, 'e') + " [... cut]"},
+        {"two-byte characters", "error('x' .. string.rep('\xc3\xa9', 2^20), 0)",
+         "x" +
+             [] {
+                 std::string s;
+                 for (std::size_t i = 0; i < (kMiB - 2) / 2; ++i)
+                     s += "\xc3\xa9";
+                 return s;
+             }() +
+             " [... cut]"},
+        {"a MiB", "error(string.rep('m', 2^20), 0)", std::string(kMiB, 'm')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto object = Make(std::string("function process(x)\n") + c.body + "\nend");
+        ASSERT_NE(object, nullptr);
+        ::testing::internal::CaptureStdout();
+        const std::string result = Call(*object, "process", {"1"}).value_or("");
+        const std::string console = ::testing::internal::GetCapturedStdout();
+        // The texts are compared whole, and only their ends shown.
+        EXPECT_TRUE(result == c.text)
+            << result.size() << " bytes, ending "
+            << result.substr(result.size() - std::min<std::size_t>(16, result.size()));
+        EXPECT_TRUE(TLuaClass::ErrMsg == c.text);
+        EXPECT_TRUE(console == "LUA: " + c.text + "\n");
+    }
+}
+
 TEST_F(ScriptTest, ErrMsgIsKeptUntilTheProgramClearsIt) {
     const auto object = Make("function bad() error('once', 0) end\nfunction good() return 1 end");
     Call(*object, "bad");
