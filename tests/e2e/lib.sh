@@ -580,20 +580,24 @@ e2e_box_in_window_reads_input() {
 # The colour SDL's own box draws the label of the button under the mouse in.
 E2E_SDL_BOX_HOVER_LABEL="205,202,53"
 
+# The face of the buttons of SDL's own box.
+E2E_SDL_BOX_BUTTON="105,102,99"
+
 # True once SDL's box (its own window) has drawn its button under the mouse as hovered, after the
-# mouse went off the buttons and onto Cancel (its right button): the box reads its input and is
-# still open. False as soon as it is gone, or after the bound of a wait.
+# mouse went off the buttons and onto its right button: the box reads its input and is still
+# open. False as soon as it is gone, or after the bound of a wait.
 e2e_sdl_box_reads_input() {
-    local box=$1 file="$E2E_TMP/sdl-box.png" width height target deadline
-    read -r width height < <(xwininfo -id "$box" 2>/dev/null |
-        awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w + 0, h + 0 }')
+    local box=$1 file="$E2E_TMP/sdl-box.png" target deadline x y w h
+    import -window "$box" -depth 8 "$file" 2>/dev/null || return 1
+    read -r x y w h <<<"$(e2e_colour_bounds "$file" "$E2E_SDL_BOX_BUTTON")"
+    [ -n "$x" ] || return 1
     deadline=$(e2e_deadline "$E2E_BOUND")
     for target in off on; do
         if [ "$target" = off ]; then
             xdotool mousemove --window "$box" 1 1
         else
-            # The buttons' row, in the right half of the box.
-            xdotool mousemove --window "$box" $((width * 3 / 4)) $((height * 3 / 5))
+            # Within the right button, near its right edge.
+            xdotool mousemove --window "$box" $((x + w - 6)) $((y + h / 2))
         fi
         while :; do
             xwininfo -id "$box" 2>/dev/null | grep -q IsViewable || return 1
@@ -631,9 +635,20 @@ e2e_window_pixel() {
 e2e_expect_no_box_through_input() {
     local window=$1 lines colour target deadline
     lines=$(e2e_box_line_count "")
-    colour=$(e2e_window_pixel "$window" "$E2E_MUTE_X" "$E2E_MUTE_Y")
-    [ "$colour" = "$E2E_CHECKED" ] || [ "$colour" = "$E2E_UNCHECKED" ] ||
-        e2e_fail "unexpected message box, or no check box Mute in the window (its colour $colour)"
+    e2e_no_box_yet() {
+        [ -z "$(e2e_boxes)" ] || e2e_fail "unexpected message box"
+        [ "$(e2e_box_line_count "")" -eq "$lines" ] || e2e_fail "unexpected box drawn in the window"
+        e2e_running || e2e_fail "the program ended"
+    }
+    # The window's first frame may be still to come.
+    deadline=$(e2e_deadline "$E2E_BOUND")
+    while :; do
+        e2e_no_box_yet
+        colour=$(e2e_window_pixel "$window" "$E2E_MUTE_X" "$E2E_MUTE_Y")
+        [ "$colour" != "$E2E_CHECKED" ] && [ "$colour" != "$E2E_UNCHECKED" ] || break
+        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "no check box Mute in the window (its colour $colour)"
+        sleep 0.05
+    done
     for target in other same; do
         if [ "$target" = same ]; then
             target=$colour
@@ -645,9 +660,7 @@ e2e_expect_no_box_through_input() {
         e2e_click "$window" "$E2E_MUTE_X" "$E2E_MUTE_Y"
         deadline=$(e2e_deadline "$E2E_BOUND")
         while :; do
-            [ -z "$(e2e_boxes)" ] || e2e_fail "unexpected message box"
-            [ "$(e2e_box_line_count "")" -eq "$lines" ] || e2e_fail "unexpected box drawn in the window"
-            e2e_running || e2e_fail "the program ended"
+            e2e_no_box_yet
             [ "$(e2e_window_pixel "$window" "$E2E_MUTE_X" "$E2E_MUTE_Y")" != "$target" ] || break
             [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the program did not answer a click on Mute"
             sleep 0.05

@@ -35,27 +35,26 @@ memory_case() {
     else
         e2e_start_program "$run/oravine"
     fi
-    e2e_wait_line "Starting!" 30
-    win=$(e2e_wait_main_window 30)
+    e2e_wait_line "Starting!"
+    win=$(e2e_wait_main_window)
     case $step in
     process)
-        e2e_wait_line "next loaded" 60
-        e2e_click "$win" "$FILTER_LIST_X" "$FILTER_LIST_Y"
-        sleep 0.3
-        e2e_click "$win" "$FILTER_LIST_X" "$SCRIPT_ROW_Y"
+        e2e_wait_line "next loaded"
+        e2e_choose_from_list "$win" "$FILTER_LIST_X" "$FILTER_LIST_Y" "$SCRIPT_ROW_Y"
         memory_answer_box "$win" "$kind"
-        e2e_wait_exit 20
+        e2e_wait_exit
         ;;
     refused)
         memory_answer_box "$win" "$kind"
-        # Keys that reach the window before the program is back in its frames were the box's.
-        e2e_expect_no_box 1
+        # Keys that reach the window before the program is back in its frames were the box's;
+        # its frames answer the input that comes after them.
+        e2e_expect_no_box_through_input "$win"
         ! e2e_has_line "next loaded" || e2e_fail "$what: the next script ran"
         memory_quit "$win" "$kind"
         ;;
     goes-on)
-        e2e_wait_line "next loaded" 60
-        e2e_expect_no_box 2
+        e2e_wait_line "next loaded"
+        e2e_expect_no_box_through_input "$win"
         memory_quit "$win" "$kind"
         ;;
     esac
@@ -75,11 +74,11 @@ memory_case() {
 memory_answer_box() {
     local win=$1 kind=$2 box
     if [ "$kind" = sdl ]; then
-        box=$(e2e_wait_box 60)
+        box=$(e2e_wait_box)
         memory_read_peak
         e2e_answer_box "$box" Return
     else
-        e2e_wait_box_in_window "$win" 60
+        e2e_wait_box_in_window "$win"
         memory_read_peak
         e2e_click_box_button "$win" "$E2E_BOX_OK"
         e2e_wait_box_in_window_gone "$win"
