@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     const Bool read = XkbGetAutoRepeatRate(display, XkbUseCoreKbd, &gotDelay, &gotInterval);
     XCloseDisplay(display);
     if (!set || !read || gotDelay != delay || gotInterval != interval) {
-        fprintf(stderr, "x11_repeat_rate: the server keeps %u ms and %u ms\n", gotDelay, gotInterval);
+        fprintf(stderr, "x11_repeat_rate: the server keeps %u ms and %u ms\n", gotDelay,
+                gotInterval);
         return 1;
     }
     return 0;
