@@ -24,6 +24,7 @@ e2e_log() { echo "[e2e $(date +%T.%N | cut -c1-12)] $*" >&2; }
 
 # Ends the test with a message and the program's console output.
 e2e_fail() {
+    : >"$E2E_TMP/failed" # from a subshell too
     e2e_log "FAIL: $*"
     [ "$SECONDS" -lt "$E2E_END" ] || e2e_log "(the test's own time of ${E2E_TIMEOUT}s had run out)"
     if [ -s "$E2E_LOG" ]; then
@@ -52,6 +53,9 @@ e2e_stop_process() {
 
 e2e_cleanup() {
     local status=$?
+    # set -e ends the test at a command that failed outside a condition: say so.
+    [ "$status" -eq 0 ] || [ "$status" -ge 128 ] || [ -e "$E2E_TMP/failed" ] ||
+        e2e_log "FAIL: a command of the test failed (exit status $status), with no message of its own"
     e2e_stop_process "$E2E_PID"
     e2e_stop_process "$E2E_XVFB_PID"
     rm -rf "$E2E_TMP"
@@ -173,8 +177,11 @@ e2e_wait_exit() {
 
 # Mapped top-level windows titled like the program: one line "ID WIDTH HEIGHT X Y" each.
 e2e_titled_windows() {
-    local id geometry
-    xwininfo -root -tree 2>/dev/null |
+    local id geometry tree
+    # A window that closes while the tree is read makes xwininfo fail: the windows it listed
+    # before count, and the callers ask again.
+    tree=$(xwininfo -root -tree 2>/dev/null) || true
+    echo "$tree" |
         awk -v title="\"$E2E_TITLE\":" '{
             i = index($0, title); if (i == 0) next
             id = $1; rest = substr($0, i + length(title))
