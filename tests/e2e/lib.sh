@@ -642,17 +642,20 @@ e2e_window_pixel() {
 e2e_expect_no_box_through_input() {
     local window=$1 lines colour target deadline
     lines=$(e2e_box_line_count "")
+    # Asked while the window does not show what is awaited: a box may cover it.
     e2e_no_box_yet() {
         [ -z "$(e2e_boxes)" ] || e2e_fail "unexpected message box"
         [ "$(e2e_box_line_count "")" -eq "$lines" ] || e2e_fail "unexpected box drawn in the window"
+        ! e2e_box_in_window_shown "$window" "$E2E_TMP/unexpected.png" ||
+            e2e_fail "unexpected box drawn in the window"
         e2e_running || e2e_fail "the program ended"
     }
     # The window's first frame may be still to come.
     deadline=$(e2e_deadline "$E2E_BOUND")
     while :; do
-        e2e_no_box_yet
         colour=$(e2e_window_pixel "$window" "$E2E_MUTE_X" "$E2E_MUTE_Y")
         [ "$colour" != "$E2E_CHECKED" ] && [ "$colour" != "$E2E_UNCHECKED" ] || break
+        e2e_no_box_yet
         [ "$SECONDS" -lt "$deadline" ] || e2e_fail "no check box Mute in the window (its colour $colour)"
         sleep 0.05
     done
@@ -667,8 +670,8 @@ e2e_expect_no_box_through_input() {
         e2e_click "$window" "$E2E_MUTE_X" "$E2E_MUTE_Y"
         deadline=$(e2e_deadline "$E2E_BOUND")
         while :; do
-            e2e_no_box_yet
             [ "$(e2e_window_pixel "$window" "$E2E_MUTE_X" "$E2E_MUTE_Y")" != "$target" ] || break
+            e2e_no_box_yet
             [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the program did not answer a click on Mute"
             sleep 0.05
         done
