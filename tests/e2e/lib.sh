@@ -252,7 +252,8 @@ e2e_filters_label_has_text() {
 # NAME-left.png and NAME-right.png in E2E_TMP, then stops it.
 e2e_shoot_panels() {
     local name=$1 shot="$E2E_TMP/$1.png"
-    e2e_wait_for "$E2E_BOUND" e2e_filters_label_has_text "$shot" || e2e_fail "\"Filters:\" shows no text ($name)"
+    e2e_wait_for "$E2E_BOUND" e2e_filters_label_has_text "$shot" ||
+        e2e_fail "\"Filters:\" shows no text ($name)"
     convert "$shot" -crop 200x199+0+1 +repage "$E2E_TMP/$name-left.png"
     convert "$shot" -crop 293x200+722+1 +repage "$E2E_TMP/$name-right.png"
     e2e_stop_process "$E2E_PID"
@@ -322,7 +323,8 @@ e2e_focus_away() {
     fi
     E2E_FOCUS_AWAY_PRESSES=$("$helper" "$window" "$ms" "$presses" $((E2E_BOUND * 1000))) ||
         e2e_fail "the focus helper failed"
-    e2e_log "the focus was away for at least ${ms} ms: $E2E_FOCUS_AWAY_PRESSES key presses went elsewhere"
+    e2e_log "the focus was away for at least ${ms} ms:" \
+        "$E2E_FOCUS_AWAY_PRESSES key presses went elsewhere"
 }
 
 # Sets the X server's key repeat delay and interval (milliseconds) for keys pressed from now on;
@@ -330,7 +332,8 @@ e2e_focus_away() {
 e2e_repeat_rate() {
     local helper="$E2E_TMP/x11_repeat_rate"
     if [ ! -x "$helper" ]; then
-        cc -O1 -o "$helper" "$E2E_DIR/x11_repeat_rate.c" -lX11 || e2e_fail "cannot build the repeat helper"
+        cc -O1 -o "$helper" "$E2E_DIR/x11_repeat_rate.c" -lX11 ||
+            e2e_fail "cannot build the repeat helper"
     fi
     "$helper" "$1" "$2" || e2e_fail "the X server did not take the repeat delay $1 ms"
 }
@@ -632,7 +635,8 @@ e2e_window_pixel() {
     [ -n "$geometry" ] || return 0
     import -window root -depth 8 "$E2E_TMP/pixel-screen.png" 2>/dev/null || return 0
     convert "$E2E_TMP/pixel-screen.png" -crop "$geometry" +repage -crop "1x1+$x+$y" +repage \
-        -depth 8 txt:- 2>/dev/null | awk 'NR == 2 { gsub(/[()]/, "", $2); split($2, c, ","); print c[1] "," c[2] "," c[3] }'
+        -depth 8 txt:- 2>/dev/null |
+        awk 'NR == 2 { gsub(/[()]/, "", $2); split($2, c, ","); print c[1] "," c[2] "," c[3] }'
 }
 
 # Fails if a message box opens (SDL's own, or one drawn in the window: its console line) before
@@ -685,7 +689,8 @@ e2e_choose_from_list() {
     local window=$1 list_x=$2 list_y=$3 row_y=$4 shot="$E2E_TMP/list.png"
     list_open() {
         e2e_running && e2e_window_shot "$window" "$shot" &&
-            [ "$(e2e_count_colour "$shot" $((list_x - 50)) $((list_y + 18)) 100 12 "200,200,200")" -ge 300 ]
+            [ "$(e2e_count_colour "$shot" $((list_x - 50)) $((list_y + 18)) 100 12 \
+                "200,200,200")" -ge 300 ]
     }
     e2e_click "$window" "$list_x" "$list_y"
     e2e_wait_for "$E2E_BOUND" list_open || e2e_fail "the list at $list_x,$list_y did not open"

@@ -230,7 +230,8 @@ pixel_is() { [ "$(e2e_window_pixel "$WINDOW" "$1" "$2")" = "$3" ]; }
 click() {
     e2e_click "$WINDOW" "$1" "$2"
     e2e_wait_for "$E2E_BOUND" pixel_is "$3" "$4" "$5" ||
-        e2e_fail "the click at $1,$2 did not show (pixel $3,$4 is $(e2e_window_pixel "$WINDOW" "$3" "$4"), not $5)"
+        e2e_fail "the click at $1,$2 did not show" \
+            "(pixel $3,$4 is $(e2e_window_pixel "$WINDOW" "$3" "$4"), not $5)"
     xdotool mousemove --window "$WINDOW" 500 600
 }
 

@@ -184,7 +184,8 @@ panel_readouts() { [ "$(count 400 110 56 16 "0,0,0")" -ge 30 ] && [ "$(count 410
 shoot_until readouts_panel "$E2E_BOUND" panel_readouts || e2e_fail "no readouts over the middle panel"
 xdotool mousemove --window "$WIN" 512 700
 spectrum_readout() { [ "$(count 512 680 48 16 "255,255,255")" -ge 30 ]; }
-shoot_until readout_spectrum "$E2E_BOUND" spectrum_readout || e2e_fail "no frequency readout over the spectrum"
+shoot_until readout_spectrum "$E2E_BOUND" spectrum_readout ||
+    e2e_fail "no frequency readout over the spectrum"
 
 e2e_running || e2e_fail "the program ended"
 e2e_log "PASS"
