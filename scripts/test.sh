@@ -9,9 +9,9 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs" -L unit)
-# Each end-to-end test runs the real program in its own X server; a few at a time keep their
-# frame loops and sound devices running at speed.
-(cd build && ctest --output-on-failure -j3 -L e2e)
+# Each end-to-end test runs the real program in its own X server and waits for the program's
+# answers, not for a time: they hold at one job per core, on a busy machine too.
+(cd build && ctest --output-on-failure -j"$jobs" -L e2e)
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DORAVINE_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"

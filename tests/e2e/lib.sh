@@ -12,12 +12,21 @@ E2E_PID=""
 E2E_XVFB_PID=""
 E2E_EXIT_CODE=""
 E2E_WINDOW=""
+# The bound of every wait: a sound program is never that slow, even on a machine busy with other
+# work, so that the waits end on their events; speed is measured in the benchmarks. A test's
+# waits together end before the time CTest gives it (E2E_TIMEOUT, tests/e2e/CMakeLists.txt),
+# with room for the cleanup, so that a failure says what was awaited.
+E2E_BOUND=60
+E2E_TIMEOUT=${E2E_TIMEOUT:-180}
+E2E_END=$((SECONDS + E2E_TIMEOUT - 20))
 
 e2e_log() { echo "[e2e $(date +%T.%N | cut -c1-12)] $*" >&2; }
 
 # Ends the test with a message and the program's console output.
 e2e_fail() {
+    : >"$E2E_TMP/failed" # from a subshell too
     e2e_log "FAIL: $*"
+    [ "$SECONDS" -lt "$E2E_END" ] || e2e_log "(the test's own time of ${E2E_TIMEOUT}s had run out)"
     if [ -s "$E2E_LOG" ]; then
         echo "---- console of the program ----" >&2
         tail -n 40 "$E2E_LOG" >&2
@@ -44,6 +53,9 @@ e2e_stop_process() {
 
 e2e_cleanup() {
     local status=$?
+    # set -e ends the test at a command that failed outside a condition: say so.
+    [ "$status" -eq 0 ] || [ "$status" -ge 128 ] || [ -e "$E2E_TMP/failed" ] ||
+        e2e_log "FAIL: a command of the test failed (exit status $status), with no message of its own"
     e2e_stop_process "$E2E_PID"
     e2e_stop_process "$E2E_XVFB_PID"
     rm -rf "$E2E_TMP"
@@ -53,11 +65,18 @@ trap e2e_cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+# The deadline (in SECONDS) of a wait of the given seconds from now: never past the test's end.
+e2e_deadline() {
+    local deadline=$((SECONDS + $1))
+    echo $((deadline < E2E_END ? deadline : E2E_END))
+}
+
 # Runs the command until it succeeds or the deadline (seconds) passes; false on the deadline.
 e2e_wait_for() {
     local timeout=$1
     shift
-    local deadline=$((SECONDS + timeout))
+    local deadline
+    deadline=$(e2e_deadline "$timeout")
     until "$@"; do
         [ "$SECONDS" -lt "$deadline" ] || return 1
         sleep 0.05
@@ -72,9 +91,10 @@ e2e_start_xvfb() {
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset "$@" 3>"$displayfile" \
         >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
-    e2e_wait_for 20 test -s "$displayfile" || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+    e2e_wait_for "$E2E_BOUND" test -s "$displayfile" ||
+        e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
     export DISPLAY=":$(head -n 1 "$displayfile")"
-    e2e_wait_for 10 xdpyinfo >/dev/null 2>&1 || e2e_fail "display $DISPLAY does not answer"
+    e2e_wait_for "$E2E_BOUND" xdpyinfo >/dev/null 2>&1 || e2e_fail "display $DISPLAY does not answer"
     e2e_log "Xvfb on $DISPLAY"
 }
 
@@ -122,11 +142,12 @@ e2e_has_line() { grep -qxF -- "$1" "$E2E_LOG" 2>/dev/null; }
 e2e_has_line_starting() { grep -q -- "^$(printf '%s' "$1" | sed 's/[][\.*^$/]/\\&/g')" "$E2E_LOG" 2>/dev/null; }
 
 e2e_wait_line() {
-    local text=$1 timeout=${2:-30}
+    local text=$1 timeout=${2:-$E2E_BOUND}
     e2e_wait_for "$timeout" e2e_has_line "$text" || e2e_fail "no console line \"$text\" within ${timeout}s"
 }
 
-# Waits up to the given milliseconds for a console line; false on the deadline.
+# Waits up to the given milliseconds for a console line; false on the deadline. A bound this
+# short is a measure of speed, which a busy machine may not meet: the tests use e2e_wait_line.
 e2e_wait_line_ms() {
     local text=$1 ms=$2 start
     start=$(date +%s%N)
@@ -145,7 +166,7 @@ e2e_make_limited() {
 
 # Waits for the program to end; sets E2E_EXIT_CODE.
 e2e_wait_exit() {
-    local timeout=${1:-20}
+    local timeout=${1:-$E2E_BOUND}
     e2e_wait_for "$timeout" bash -c "! kill -0 $E2E_PID 2>/dev/null" ||
         e2e_fail "the program did not end within ${timeout}s"
     E2E_EXIT_CODE=0
@@ -156,8 +177,11 @@ e2e_wait_exit() {
 
 # Mapped top-level windows titled like the program: one line "ID WIDTH HEIGHT X Y" each.
 e2e_titled_windows() {
-    local id geometry
-    xwininfo -root -tree 2>/dev/null |
+    local id geometry tree
+    # A window that closes while the tree is read makes xwininfo fail: the windows it listed
+    # before count, and the callers ask again.
+    tree=$(xwininfo -root -tree 2>/dev/null) || true
+    echo "$tree" |
         awk -v title="\"$E2E_TITLE\":" '{
             i = index($0, title); if (i == 0) next
             id = $1; rest = substr($0, i + length(title))
@@ -177,7 +201,8 @@ e2e_boxes() { e2e_titled_windows | awk '$2 < 1024 && $3 < 800 { print $1 }'; }
 e2e_box_count() { e2e_boxes | wc -l; }
 
 e2e_wait_main_window() {
-    local timeout=${1:-30} id deadline=$((SECONDS + ${1:-30}))
+    local timeout=${1:-$E2E_BOUND} id deadline
+    deadline=$(e2e_deadline "$timeout")
     id=$(e2e_main_window)
     while [ -z "$id" ]; do
         e2e_running || e2e_fail "the program ended before its window appeared"
@@ -190,7 +215,8 @@ e2e_wait_main_window() {
 
 # Waits for exactly one message box and prints its id.
 e2e_wait_box() {
-    local timeout=${1:-20} boxes deadline=$((SECONDS + ${1:-20}))
+    local timeout=${1:-$E2E_BOUND} boxes deadline
+    deadline=$(e2e_deadline "$timeout")
     while :; do
         boxes=$(e2e_boxes)
         [ -n "$boxes" ] && break
@@ -202,7 +228,8 @@ e2e_wait_box() {
     echo "$boxes"
 }
 
-# Fails if a message box shows up within the given seconds.
+# Fails if a message box shows up within the given seconds. A fixed time proves nothing on a busy
+# machine: the tests use e2e_expect_no_box_through_input, which waits for the program's answer.
 e2e_expect_no_box() {
     local seconds=$1 deadline=$((SECONDS + $1))
     while [ "$SECONDS" -lt "$deadline" ]; do
@@ -225,7 +252,8 @@ e2e_filters_label_has_text() {
 # NAME-left.png and NAME-right.png in E2E_TMP, then stops it.
 e2e_shoot_panels() {
     local name=$1 shot="$E2E_TMP/$1.png"
-    e2e_wait_for 10 e2e_filters_label_has_text "$shot" || e2e_fail "\"Filters:\" shows no text ($name)"
+    e2e_wait_for "$E2E_BOUND" e2e_filters_label_has_text "$shot" ||
+        e2e_fail "\"Filters:\" shows no text ($name)"
     convert "$shot" -crop 200x199+0+1 +repage "$E2E_TMP/$name-left.png"
     convert "$shot" -crop 293x200+722+1 +repage "$E2E_TMP/$name-right.png"
     e2e_stop_process "$E2E_PID"
@@ -242,9 +270,9 @@ e2e_panels_differ() {
 e2e_quit_in_window() {
     local window=$1
     e2e_key "$window" Escape
-    e2e_wait_box_in_window "$window" 20
+    e2e_wait_box_in_window "$window"
     e2e_key "$window" Return
-    e2e_wait_exit 20
+    e2e_wait_exit
     [ "$E2E_EXIT_CODE" -eq 0 ] || e2e_fail "exit code $E2E_EXIT_CODE, expected 0"
 }
 
@@ -252,7 +280,8 @@ e2e_quit_in_window() {
 # A box that is mapped but not yet reading its input drops the key, so the key is sent again
 # while the box stays open.
 e2e_answer_box() {
-    local id=$1 key=$2 deadline=$((SECONDS + 20))
+    local id=$1 key=$2 deadline
+    deadline=$(e2e_deadline "$E2E_BOUND")
     while xwininfo -id "$id" 2>/dev/null | grep -q IsViewable; do
         [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the message box $id did not close after $key"
         xdotool key --window "$id" "$key" 2>/dev/null || true
@@ -267,9 +296,9 @@ e2e_key() { xdotool key --window "$1" "$2"; }
 e2e_quit_by_ok() {
     local box
     e2e_key "$1" Escape
-    box=$(e2e_wait_box 20)
+    box=$(e2e_wait_box)
     e2e_answer_box "$box" Return
-    e2e_wait_exit 20
+    e2e_wait_exit
     [ "$E2E_EXIT_CODE" -eq 0 ] || e2e_fail "exit code $E2E_EXIT_CODE, expected 0"
 }
 
@@ -284,22 +313,51 @@ e2e_close_request() {
 
 # Takes the X input focus from the window to a window of another client for the given
 # milliseconds, then gives it back; fails unless keys pressed meanwhile went to that window
-# when a key is held (the helper prints how many it received).
+# when a key is held (the helper prints how many it received). With PRESSES, the focus stays
+# away until that many key presses reached the other window too (a busy X server repeats a held
+# key late), at most for the bound of a wait.
 e2e_focus_away() {
-    local window=$1 ms=$2 helper="$E2E_TMP/x11_focus_away"
+    local window=$1 ms=$2 presses=${3:-0} helper="$E2E_TMP/x11_focus_away"
     if [ ! -x "$helper" ]; then
         cc -O1 -o "$helper" "$E2E_DIR/x11_focus_away.c" -lX11 || e2e_fail "cannot build the focus helper"
     fi
-    E2E_FOCUS_AWAY_PRESSES=$("$helper" "$window" "$ms") || e2e_fail "the focus helper failed"
-    e2e_log "the focus was away for ${ms} ms: $E2E_FOCUS_AWAY_PRESSES key presses went elsewhere"
+    E2E_FOCUS_AWAY_PRESSES=$("$helper" "$window" "$ms" "$presses" $((E2E_BOUND * 1000))) ||
+        e2e_fail "the focus helper failed"
+    e2e_log "the focus was away for at least ${ms} ms:" \
+        "$E2E_FOCUS_AWAY_PRESSES key presses went elsewhere"
 }
+
+# Sets the X server's key repeat delay and interval (milliseconds) for keys pressed from now on;
+# a key held already repeats as it did.
+e2e_repeat_rate() {
+    local helper="$E2E_TMP/x11_repeat_rate"
+    if [ ! -x "$helper" ]; then
+        cc -O1 -o "$helper" "$E2E_DIR/x11_repeat_rate.c" -lX11 ||
+            e2e_fail "cannot build the repeat helper"
+    fi
+    "$helper" "$1" "$2" || e2e_fail "the X server did not take the repeat delay $1 ms"
+}
+
+# Returns once the X server has sent the program every event of the input sent before: a round
+# trip of a client of its own, which the server answers only after the earlier requests.
+e2e_x_round_trip() { xdpyinfo >/dev/null 2>&1 || e2e_fail "display $DISPLAY does not answer"; }
 
 # The number of SDL's key-down events for the key code in the program's console (SDL's event
 # log, SDL_EVENT_LOGGING=1).
 e2e_key_downs() { grep -ac "SDL_KEYDOWN .* keycode=$1 " "$E2E_LOG" || true; }
 
+# The number of SDL's key-up events for the key code, as e2e_key_downs.
+e2e_key_ups() { grep -ac "SDL_KEYUP .* keycode=$1 " "$E2E_LOG" || true; }
+
 # True once the program has ended or SDL has sent at least COUNT key-downs of the key code.
 e2e_ended_or_key_downs() { ! e2e_running || [ "$(e2e_key_downs "$1")" -ge "$2" ]; }
+
+# Waits until SDL has sent at least COUNT key-downs of the key code; fails with the message.
+e2e_wait_key_downs() {
+    local code=$1 count=$2 message=$3 timeout=${4:-$E2E_BOUND}
+    e2e_wait_for "$timeout" e2e_ended_or_key_downs "$code" "$count" && e2e_running ||
+        e2e_fail "$message ($(e2e_key_downs "$code") key-downs, $count awaited)"
+}
 
 # Starts the program with SDL's event log on, so that a test can count the key events SDL sent,
 # under an X server without the core fonts whose key repeat delay is DELAY ms (40 ms between
@@ -308,16 +366,16 @@ e2e_start_logging_keys() {
     local program=$1 delay=$2
     e2e_start_xvfb_without_fonts -ardelay "$delay" -arinterval 40
     e2e_start_program "$program" SDL_EVENT_LOGGING=1
-    e2e_wait_line "Starting!" 30
-    E2E_WINDOW=$(e2e_wait_main_window 30)
+    e2e_wait_line "Starting!"
+    E2E_WINDOW=$(e2e_wait_main_window)
 }
 
 # Under an X server without the core fonts, the key (an xdotool name, with SDL's key code) held
 # while "Quit?" opens drawn in the window, asked by the key's press itself (Escape) or, with
 # "close" as the last argument, by a close request; the focus goes to another window for a
-# second and comes back with the key still held, then the key is let go. Fails if the key's
-# repeats after the focus came back, or its release, answered the box. The window's id goes to
-# E2E_WINDOW.
+# second (and until the key repeated there) and comes back with the key still held, then the
+# key is let go. Fails if the key's repeats after the focus came back, or its release, answered
+# the box. The window's id goes to E2E_WINDOW.
 e2e_hold_through_focus_away() {
     local program=$1 key=$2 code=$3 opener=${4:-} downs
     # The server's own repeat delay and rate, said here (they are its defaults); SDL's event log
@@ -325,27 +383,23 @@ e2e_hold_through_focus_away() {
     e2e_start_logging_keys "$program" 660
 
     xdotool keydown --window "$E2E_WINDOW" "$key"
-    e2e_wait_for 10 bash -c "[ \$(grep -ac 'SDL_KEYDOWN .* keycode=$code ' '$E2E_LOG') -ge 1 ]" ||
-        e2e_fail "the press of $key did not reach the program"
+    e2e_wait_key_downs "$code" 1 "the press of $key did not reach the program"
     [ "$opener" != close ] || e2e_close_request "$E2E_WINDOW"
-    e2e_wait_box_in_window "$E2E_WINDOW" 20
+    e2e_wait_box_in_window "$E2E_WINDOW"
     # The key repeats in the program before the focus goes, so that SDL holds it again and
     # releases it of its own as the focus goes.
     downs=$(e2e_key_downs "$code")
-    e2e_wait_for 10 e2e_ended_or_key_downs "$code" $((downs + 3)) && e2e_running ||
-        e2e_fail "the held $key did not repeat in the box, or answered it"
-    e2e_focus_away "$E2E_WINDOW" 1000
+    e2e_wait_key_downs "$code" $((downs + 3)) "the held $key did not repeat in the box, or answered it"
+    e2e_focus_away "$E2E_WINDOW" 1000 5
     [ "$E2E_FOCUS_AWAY_PRESSES" -ge 5 ] || e2e_fail "the held $key did not repeat in the other window"
     downs=$(e2e_key_downs "$code")
-    e2e_wait_for 10 e2e_ended_or_key_downs "$code" $((downs + 5)) ||
-        e2e_fail "the held $key did not repeat in the program after the focus came back"
-    e2e_running || e2e_fail "the held $key answered Quit? after the focus came back"
-    e2e_box_in_window_shown "$E2E_WINDOW" || e2e_fail "the held $key answered Quit? after the focus came back"
+    e2e_wait_key_downs "$code" $((downs + 5)) \
+        "the held $key did not repeat in the program after the focus came back, or answered Quit?"
+    # The box has read those repeats once it answers a later move of the mouse.
+    e2e_box_in_window_reads_input "$E2E_WINDOW" ||
+        e2e_fail "the held $key answered Quit? after the focus came back"
     xdotool keyup --window "$E2E_WINDOW" "$key"
-    # Long enough for several frames after the release.
-    sleep 1
-    e2e_running || e2e_fail "the release of the held $key answered Quit?"
-    e2e_box_in_window_shown "$E2E_WINDOW" || e2e_fail "the release of the held $key answered Quit?"
+    e2e_box_in_window_reads_input "$E2E_WINDOW" || e2e_fail "the release of the held $key answered Quit?"
     [ "$(e2e_box_line_count "Quit?")" -eq 1 ] || e2e_fail "the question was asked more than once"
 }
 
@@ -389,7 +443,7 @@ e2e_file_size() { stat -c %s "$1" 2>/dev/null || echo 0; }
 
 # Waits until the file holds at least the given number of bytes.
 e2e_wait_file_size() {
-    local file=$1 bytes=$2 timeout=${3:-30}
+    local file=$1 bytes=$2 timeout=${3:-$E2E_BOUND}
     e2e_wait_for "$timeout" bash -c "[ \$(stat -c %s '$file' 2>/dev/null || echo 0) -ge $bytes ]" ||
         e2e_fail "$file did not reach $bytes bytes within ${timeout}s (has $(e2e_file_size "$file"))"
 }
@@ -416,8 +470,8 @@ e2e_start_xvfb_without_fonts() {
 e2e_start_without_fonts() {
     e2e_start_xvfb_without_fonts
     e2e_start_program "$1"
-    e2e_wait_line "Starting!" 30
-    E2E_WINDOW=$(e2e_wait_main_window 30)
+    e2e_wait_line "Starting!"
+    E2E_WINDOW=$(e2e_wait_main_window)
 }
 
 # Console lines saying that a box was drawn in the window, whose text begins with the given
@@ -450,7 +504,8 @@ e2e_box_in_window_shown() {
 
 # Waits for the box drawn in the window; its picture is left in $E2E_TMP/box.png.
 e2e_wait_box_in_window() {
-    local window=$1 timeout=${2:-20} deadline=$((SECONDS + ${2:-20}))
+    local window=$1 timeout=${2:-$E2E_BOUND} deadline
+    deadline=$(e2e_deadline "$timeout")
     until e2e_box_in_window_shown "$window"; do
         e2e_running || e2e_fail "the program ended while a box in its window was awaited"
         [ "$SECONDS" -lt "$deadline" ] || e2e_fail "no box drawn in the window within ${timeout}s"
@@ -458,7 +513,8 @@ e2e_wait_box_in_window() {
     done
 }
 
-# Waits up to the given milliseconds for the box drawn in the window; false on the deadline.
+# Waits up to the given milliseconds for the box drawn in the window; false on the deadline. A
+# measure of speed, which a busy machine may not meet: the tests use e2e_wait_box_in_window.
 e2e_box_in_window_within_ms() {
     local window=$1 ms=$2 start
     start=$(date +%s%N)
@@ -470,7 +526,8 @@ e2e_box_in_window_within_ms() {
 
 # Waits until the box drawn in the window has gone from it.
 e2e_wait_box_in_window_gone() {
-    local window=$1 timeout=${2:-20} deadline=$((SECONDS + ${2:-20}))
+    local window=$1 timeout=${2:-$E2E_BOUND} deadline
+    deadline=$(e2e_deadline "$timeout")
     while e2e_box_in_window_shown "$window" "$E2E_TMP/gone.png"; do
         [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the box in the window did not close within ${timeout}s"
         sleep 0.1
@@ -516,4 +573,148 @@ e2e_lock_second_group() {
     setxkbmap -layout us,ru -option grp:caps_toggle || e2e_fail "setxkbmap could not set us,ru"
     [ "$(e2e_keyboard_group 1)" = 1 ] || e2e_fail "the second keyboard group is not locked"
     e2e_log "keyboard us,ru with the second group locked"
+}
+
+# The colour of a button of the box drawn in the window under the mouse: its edge.
+E2E_BOX_HOVER_EDGE="250,180,40"
+
+# True once the box drawn in the window has drawn a button under the mouse as hovered, after the
+# mouse went off the buttons and onto one (Cancel, or OK where there is no Cancel): the box has
+# read every input sent before, and is still open. False as soon as the box is gone, or after
+# the bound of a wait. The mouse is left on the button.
+e2e_box_in_window_reads_input() {
+    local window=$1 file="$E2E_TMP/hover.png" bounds x y w h deadline
+    e2e_box_in_window_shown "$window" "$file" || return 1
+    bounds=$(e2e_colour_bounds "$file" "$E2E_BOX_CANCEL")
+    [ -n "$bounds" ] || bounds=$(e2e_colour_bounds "$file" "$E2E_BOX_OK")
+    read -r x y w h <<<"$bounds"
+    deadline=$(e2e_deadline "$E2E_BOUND")
+    # The window's corner lies outside the box.
+    xdotool mousemove --window "$window" 1 1
+    while [ -n "$(e2e_colour_bounds "$file" "$E2E_BOX_HOVER_EDGE")" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+        e2e_box_in_window_shown "$window" "$file" || return 1
+    done
+    xdotool mousemove --window "$window" $((x + w / 2)) $((y + h / 2))
+    until [ -n "$(e2e_colour_bounds "$file" "$E2E_BOX_HOVER_EDGE")" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+        e2e_box_in_window_shown "$window" "$file" || return 1
+    done
+}
+
+# The colour SDL's own box draws the label of the button under the mouse in.
+E2E_SDL_BOX_HOVER_LABEL="205,202,53"
+
+# The face of the buttons of SDL's own box.
+E2E_SDL_BOX_BUTTON="105,102,99"
+
+# True once SDL's box (its own window) has drawn its button under the mouse as hovered, after the
+# mouse went off the buttons and onto its right button: the box reads its input and is still
+# open. False as soon as it is gone, or after the bound of a wait.
+e2e_sdl_box_reads_input() {
+    local box=$1 file="$E2E_TMP/sdl-box.png" target deadline x y w h
+    import -window "$box" -depth 8 "$file" 2>/dev/null || return 1
+    read -r x y w h <<<"$(e2e_colour_bounds "$file" "$E2E_SDL_BOX_BUTTON")"
+    [ -n "$x" ] || return 1
+    deadline=$(e2e_deadline "$E2E_BOUND")
+    for target in off on; do
+        if [ "$target" = off ]; then
+            xdotool mousemove --window "$box" 1 1
+        else
+            # Within the right button, near its right edge.
+            xdotool mousemove --window "$box" $((x + w - 6)) $((y + h / 2))
+        fi
+        while :; do
+            xwininfo -id "$box" 2>/dev/null | grep -q IsViewable || return 1
+            import -window "$box" -depth 8 "$file" 2>/dev/null || return 1
+            if [ -n "$(e2e_colour_bounds "$file" "$E2E_SDL_BOX_HOVER_LABEL")" ]; then
+                [ "$target" = off ] || break
+            else
+                [ "$target" = on ] || break
+            fi
+            [ "$SECONDS" -lt "$deadline" ] || return 1
+            sleep 0.05
+        done
+    done
+}
+
+# The check box Mute of the control panel (data/Skin2): its place and its colours checked and not.
+E2E_MUTE_X=146 E2E_MUTE_Y=74
+E2E_CHECKED="104,150,196"
+E2E_UNCHECKED="26,28,33"
+
+# The colour of one pixel of a new picture of the window; nothing when the window is not shown.
+e2e_window_pixel() {
+    local window=$1 x=$2 y=$3 file="$E2E_TMP/pixel.png" geometry
+    geometry=$(e2e_titled_windows | awk -v id="$window" '$1 == id { printf "%dx%d+%d+%d", $2, $3, $4, $5 }')
+    [ -n "$geometry" ] || return 0
+    import -window root -depth 8 "$E2E_TMP/pixel-screen.png" 2>/dev/null || return 0
+    convert "$E2E_TMP/pixel-screen.png" -crop "$geometry" +repage -crop "1x1+$x+$y" +repage \
+        -depth 8 txt:- 2>/dev/null |
+        awk 'NR == 2 { gsub(/[()]/, "", $2); split($2, c, ","); print c[1] "," c[2] "," c[3] }'
+}
+
+# Fails if a message box opens (SDL's own, or one drawn in the window: its console line) before
+# the program has answered input sent now: Mute clicked twice, each click seen in the window, so
+# that the program has read every input sent before and drawn frames after it. Mute is left as
+# it was. This is how a test waits for what did not happen, on a machine of any speed.
+e2e_expect_no_box_through_input() {
+    local window=$1 lines colour target deadline
+    lines=$(e2e_box_line_count "")
+    # Asked while the window does not show what is awaited: a box may cover it.
+    e2e_no_box_yet() {
+        [ -z "$(e2e_boxes)" ] || e2e_fail "unexpected message box"
+        [ "$(e2e_box_line_count "")" -eq "$lines" ] || e2e_fail "unexpected box drawn in the window"
+        ! e2e_box_in_window_shown "$window" "$E2E_TMP/unexpected.png" ||
+            e2e_fail "unexpected box drawn in the window"
+        e2e_running || e2e_fail "the program ended"
+    }
+    # The window's first frame may be still to come.
+    deadline=$(e2e_deadline "$E2E_BOUND")
+    while :; do
+        colour=$(e2e_window_pixel "$window" "$E2E_MUTE_X" "$E2E_MUTE_Y")
+        [ "$colour" != "$E2E_CHECKED" ] && [ "$colour" != "$E2E_UNCHECKED" ] || break
+        e2e_no_box_yet
+        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "no check box Mute in the window (its colour $colour)"
+        sleep 0.05
+    done
+    for target in other same; do
+        if [ "$target" = same ]; then
+            target=$colour
+        elif [ "$colour" = "$E2E_CHECKED" ]; then
+            target=$E2E_UNCHECKED
+        else
+            target=$E2E_CHECKED
+        fi
+        e2e_click "$window" "$E2E_MUTE_X" "$E2E_MUTE_Y"
+        deadline=$(e2e_deadline "$E2E_BOUND")
+        while :; do
+            [ "$(e2e_window_pixel "$window" "$E2E_MUTE_X" "$E2E_MUTE_Y")" != "$target" ] || break
+            e2e_no_box_yet
+            [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the program did not answer a click on Mute"
+            sleep 0.05
+        done
+    done
+}
+
+# Chooses the row at ROW_Y (window coordinates) of the drop-down list whose box is at LIST_X,
+# LIST_Y: a click opens it, and once its highlighted row shows, a click on the row; returns once
+# the list has closed again (the program read the click where it was made) or the program ended.
+e2e_choose_from_list() {
+    local window=$1 list_x=$2 list_y=$3 row_y=$4 shot="$E2E_TMP/list.png"
+    list_open() {
+        e2e_running && e2e_window_shot "$window" "$shot" &&
+            [ "$(e2e_count_colour "$shot" $((list_x - 50)) $((list_y + 18)) 100 12 \
+                "200,200,200")" -ge 300 ]
+    }
+    e2e_click "$window" "$list_x" "$list_y"
+    e2e_wait_for "$E2E_BOUND" list_open || e2e_fail "the list at $list_x,$list_y did not open"
+    e2e_click "$window" "$list_x" "$row_y"
+    list_closed() {
+        ! e2e_running || [ -z "$(e2e_titled_windows | awk -v id="$window" '$1 == id')" ] ||
+            e2e_box_in_window_shown "$window" "$shot" || [ -n "$(e2e_boxes)" ] || ! list_open
+    }
+    e2e_wait_for "$E2E_BOUND" list_closed || e2e_fail "the list at $list_x,$list_y did not close"
 }

@@ -9,6 +9,39 @@ SCRIPT_ROW_Y=56
 # runs, and the limit leaves about as much again, of which the engine's budget is half.
 LIMIT_KB=1500000
 
+# The engine's budget without a limit on the address space: 1 GiB on a machine of 4 GiB or more.
+MACHINE_KB=$(awk '$1 == "MemTotal:" { print $2 }' /proc/meminfo)
+BUDGET_KB=$((MACHINE_KB / 4 < 1048576 ? MACHINE_KB / 4 : 1048576))
+# The program's own (about 110 MB), the engine's allocator's and what is granted past the budget
+# until the script is stopped (an eighth of it), with room to spare.
+MARGIN_KB=$((384 * 1024))
+
+# Fails unless the peak resident size read last is under the budget and the margin.
+check_peak() {
+    [ "$MEMORY_PEAK_KB" -lt $((BUDGET_KB + MARGIN_KB)) ] ||
+        e2e_fail "$1: peak resident size $MEMORY_PEAK_KB kB, the budget $BUDGET_KB kB"
+    e2e_log "$1: peak resident size $MEMORY_PEAK_KB kB"
+}
+
+# start_with_filter NAME SCRIPT [window]: the program in a folder of its own with the filter
+# SCRIPT alone, with its boxes drawn in the window where the third argument says so; sets WINDOW.
+start_with_filter() {
+    local run="$E2E_TMP/run-$1"
+    e2e_log "case: $1"
+    e2e_make_run_folder "$PROGRAM" "$run"
+    printf '%s\n' "--filtername=A" "$2" >"$run/data/filter/a.lua"
+    e2e_stop_process "$E2E_XVFB_PID"
+    if [ "${3:-}" = window ]; then e2e_start_xvfb_without_fonts; else e2e_start_xvfb; fi
+    e2e_start_program "$run/oravine"
+    e2e_wait_line "Starting!"
+    WINDOW=$(e2e_wait_main_window)
+}
+
+# The first script in the filter list becomes the current filter.
+choose_first_script() {
+    e2e_choose_from_list "$WINDOW" "$FILTER_LIST_X" "$FILTER_LIST_Y" "$SCRIPT_ROW_Y"
+}
+
 # memory_case NAME SCRIPT BOX STEP [LIMIT]: BOX is "sdl" (an X server with core fonts) or
 # "window" (without: the box drawn in the window). STEP says what the program does after the
 # script ran out of memory:
@@ -35,27 +68,26 @@ memory_case() {
     else
         e2e_start_program "$run/oravine"
     fi
-    e2e_wait_line "Starting!" 30
-    win=$(e2e_wait_main_window 30)
+    e2e_wait_line "Starting!"
+    win=$(e2e_wait_main_window)
     case $step in
     process)
-        e2e_wait_line "next loaded" 60
-        e2e_click "$win" "$FILTER_LIST_X" "$FILTER_LIST_Y"
-        sleep 0.3
-        e2e_click "$win" "$FILTER_LIST_X" "$SCRIPT_ROW_Y"
+        e2e_wait_line "next loaded"
+        e2e_choose_from_list "$win" "$FILTER_LIST_X" "$FILTER_LIST_Y" "$SCRIPT_ROW_Y"
         memory_answer_box "$win" "$kind"
-        e2e_wait_exit 20
+        e2e_wait_exit
         ;;
     refused)
         memory_answer_box "$win" "$kind"
-        # Keys that reach the window before the program is back in its frames were the box's.
-        e2e_expect_no_box 1
+        # Keys that reach the window before the program is back in its frames were the box's;
+        # its frames answer the input that comes after them.
+        e2e_expect_no_box_through_input "$win"
         ! e2e_has_line "next loaded" || e2e_fail "$what: the next script ran"
         memory_quit "$win" "$kind"
         ;;
     goes-on)
-        e2e_wait_line "next loaded" 60
-        e2e_expect_no_box 2
+        e2e_wait_line "next loaded"
+        e2e_expect_no_box_through_input "$win"
         memory_quit "$win" "$kind"
         ;;
     esac
@@ -75,11 +107,11 @@ memory_case() {
 memory_answer_box() {
     local win=$1 kind=$2 box
     if [ "$kind" = sdl ]; then
-        box=$(e2e_wait_box 60)
+        box=$(e2e_wait_box)
         memory_read_peak
         e2e_answer_box "$box" Return
     else
-        e2e_wait_box_in_window "$win" 60
+        e2e_wait_box_in_window "$win"
         memory_read_peak
         e2e_click_box_button "$win" "$E2E_BOX_OK"
         e2e_wait_box_in_window_gone "$win"

@@ -9,7 +9,8 @@ e2e_start_xvfb
 e2e_start_program "$program"
 e2e_wait_line "Starting!"
 e2e_wait_main_window >/dev/null
-sleep 1
+# Past the start: a second of sound played.
+e2e_wait_file_size "$E2E_AUDIO" 352800
 
 start_size=$(e2e_file_size "$E2E_AUDIO")
 start_time=$(date +%s.%N)

@@ -25,12 +25,10 @@ CELLS=(1 1 1 1 1 0 1 0 1 1 1 1)
 
 e2e_start_without_fonts "$RUN/oravine"
 WIN=$E2E_WINDOW
-e2e_wait_line "loading accents.lua" 20
+e2e_wait_line "loading accents.lua"
 
-e2e_click "$WIN" "$FILTER_LIST_X" "$FILTER_LIST_Y"
-sleep 0.3
-e2e_click "$WIN" "$FILTER_LIST_X" "$SCRIPT_ROW_Y"
-e2e_wait_box_in_window "$WIN" 20
+e2e_choose_from_list "$WIN" "$FILTER_LIST_X" "$FILTER_LIST_Y" "$SCRIPT_ROW_Y"
+e2e_wait_box_in_window "$WIN"
 [ "$(e2e_box_line_count "$TEXT")" -eq 1 ] ||
     e2e_fail "no console line with the text as the script gave it"
 SHOT="$E2E_TMP/box.png"
@@ -54,6 +52,6 @@ after=$(e2e_count_colour "$SHOT" $((text_x + 8 * ${#CELLS[@]})) "$text_y" 64 16 
 [ "$after" -eq 0 ] || e2e_fail "ink after the text's last cell ($after pixels)"
 
 e2e_click_box_button "$WIN" "$E2E_BOX_OK"
-e2e_wait_exit 20
+e2e_wait_exit
 [ "$E2E_EXIT_CODE" -eq 0 ] || e2e_fail "exit code $E2E_EXIT_CODE, expected 0"
 e2e_log "PASS"

@@ -15,8 +15,8 @@ sed -i /^slider,/d "$RUN/data/Skin2/graphics/dimensions.txt"
 
 e2e_start_xvfb_without_fonts
 e2e_start_program "$RUN/oravine"
-window=$(e2e_wait_main_window 30)
-e2e_wait_box_in_window "$window" 30
+window=$(e2e_wait_main_window)
+e2e_wait_box_in_window "$window"
 line=$(grep -a -- "^DIALOG: cannot show the box (" "$E2E_LOG" | grep -F "drawn in the window instead: ") ||
     e2e_fail "no console line for a box drawn in the window"
 [ "$(echo "$line" | wc -l)" -eq 1 ] || e2e_fail "more than one box: $line"
@@ -26,7 +26,7 @@ text=$(e2e_box_text_pixels "$E2E_TMP/box.png")
 [ "$text" -gt 100 ] || e2e_fail "the text's glyphs are missing ($text pixels)"
 
 e2e_click_box_button "$window" "$E2E_BOX_OK"
-e2e_wait_exit 20
+e2e_wait_exit
 [ "$E2E_EXIT_CODE" -eq 1 ] || e2e_fail "exit code $E2E_EXIT_CODE, expected 1"
 grep -q "^Starting!" "$E2E_LOG" && e2e_fail "the program went on after the bad skin"
 e2e_log "PASS"

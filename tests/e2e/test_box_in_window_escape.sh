@@ -9,11 +9,11 @@ e2e_start_without_fonts "$program"
 window=$E2E_WINDOW
 
 e2e_key "$window" Escape
-e2e_wait_box_in_window "$window" 20
+e2e_wait_box_in_window "$window"
 e2e_key "$window" Escape
-e2e_wait_box_in_window_gone "$window" 20
-# Long enough for several frames: none of them asks again.
-sleep 1
+e2e_wait_box_in_window_gone "$window"
+# The frames after Cancel answer the input that comes after it, and none asks again.
+e2e_expect_no_box_through_input "$window"
 e2e_running || e2e_fail "the program ended after Cancel"
 e2e_box_in_window_shown "$window" && e2e_fail "the question came again after Cancel"
 [ "$(e2e_box_line_count "Quit?")" -eq 1 ] || e2e_fail "the question was asked more than once"

@@ -6,25 +6,22 @@
 source "$(dirname "$0")/lib.sh"
 program=$1
 
-# A repeat delay long enough for the release to come first; SDL's event log shows any repeat.
-e2e_start_logging_keys "$program" 3000
+# A repeat delay of a minute, so that the release comes first; SDL's event log shows any repeat.
+e2e_start_logging_keys "$program" 60000
 window=$E2E_WINDOW
 
 xdotool keydown --window "$window" Escape
-e2e_wait_for 10 e2e_has_line_starting "DIALOG: cannot show the box (" ||
-    e2e_fail "no box for Escape"
-sleep 0.2
+e2e_wait_box_in_window "$window"
 xdotool keyup --window "$window" Escape
-e2e_wait_box_in_window "$window" 20
-# Long enough for several frames after the release.
-sleep 1
-downs=$(grep -ac "SDL_KEYDOWN .* keycode=27 " "$E2E_LOG" || true)
+# The box has read the release once it answers a later move of the mouse.
+e2e_box_in_window_reads_input "$window" ||
+    e2e_fail "the release of the Escape that opened Quit? answered it"
+downs=$(e2e_key_downs 27)
 [ "$downs" -eq 1 ] || e2e_fail "Escape repeated before its release ($downs key-downs)"
-e2e_box_in_window_shown "$window" || e2e_fail "the release of the Escape that opened Quit? answered it"
 
 e2e_key "$window" Escape
-e2e_wait_box_in_window_gone "$window" 20
-sleep 1
+e2e_wait_box_in_window_gone "$window"
+e2e_expect_no_box_through_input "$window"
 e2e_running || e2e_fail "the program ended after Cancel"
 [ "$(e2e_box_line_count "Quit?")" -eq 1 ] || e2e_fail "the question was asked more than once"
 

@@ -7,29 +7,28 @@
 source "$(dirname "$0")/lib.sh"
 program=$1
 
-# The server's own repeat delay and rate, said here (they are its defaults); SDL's event log
-# shows the repeats it sent for the held key.
-e2e_start_logging_keys "$program" 660
+# The first Escape never repeats: a repeat delay of a minute. SDL's event log shows the repeats
+# it sent for the held key.
+e2e_start_logging_keys "$program" 60000
 window=$E2E_WINDOW
 
 xdotool keydown --window "$window" Escape
-e2e_wait_for 10 e2e_has_line_starting "DIALOG: cannot show the box (" ||
-    e2e_fail "no box for Escape"
-sleep 0.2
+e2e_wait_box_in_window "$window"
 xdotool keyup --window "$window" Escape
-e2e_wait_box_in_window "$window" 20
+# The box has read the release once it answers a later move of the mouse.
+e2e_box_in_window_reads_input "$window" ||
+    e2e_fail "the release of the Escape that opened Quit? answered it"
 [ "$(e2e_key_downs 27)" -eq 1 ] || e2e_fail "Escape repeated before its release"
-sleep 0.5
-e2e_box_in_window_shown "$window" || e2e_fail "the release of the Escape that opened Quit? answered it"
 
+# The server's own repeat delay and rate from here on, said here (they are its defaults).
+e2e_repeat_rate 660 40
 xdotool keydown --window "$window" Escape
-e2e_wait_box_in_window_gone "$window" 2
-# Held on past the repeat delay.
-e2e_wait_for 10 bash -c "[ \$(grep -ac 'SDL_KEYDOWN .* keycode=27 ' '$E2E_LOG') -ge 6 ]" ||
-    e2e_fail "the X server did not repeat the held Escape"
-sleep 1
+e2e_wait_box_in_window_gone "$window"
+# Held on past the repeat delay, until the program's window has had repeats after the box.
+downs=$(e2e_key_downs 27)
+e2e_wait_key_downs 27 $((downs + 5 > 6 ? downs + 5 : 6)) "the X server did not repeat the held Escape"
 xdotool keyup --window "$window" Escape
-sleep 1
+e2e_expect_no_box_through_input "$window"
 e2e_running || e2e_fail "the program ended after Cancel"
 e2e_box_in_window_shown "$window" && e2e_fail "the repeats of the held Escape asked again"
 [ "$(e2e_box_line_count "Quit?")" -eq 1 ] || e2e_fail "the question was asked more than once"

@@ -8,6 +8,6 @@ program=$1
 e2e_hold_through_focus_away "$program" Escape 27
 
 e2e_key "$E2E_WINDOW" Return
-e2e_wait_exit 20
+e2e_wait_exit
 [ "$E2E_EXIT_CODE" -eq 0 ] || e2e_fail "exit code $E2E_EXIT_CODE, expected 0"
 e2e_log "PASS"

@@ -9,8 +9,8 @@ program=$1
 e2e_hold_through_focus_away "$program" Return 13 close
 
 e2e_key "$E2E_WINDOW" Escape
-e2e_wait_box_in_window_gone "$E2E_WINDOW" 20
-sleep 0.5
+e2e_wait_box_in_window_gone "$E2E_WINDOW"
+e2e_expect_no_box_through_input "$E2E_WINDOW"
 e2e_running || e2e_fail "the program ended after Cancel"
 
 e2e_quit_in_window "$E2E_WINDOW"

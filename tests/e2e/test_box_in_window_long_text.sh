@@ -29,17 +29,15 @@ FIRST_SCRIPT_ROW_Y=56
 
 e2e_start_xvfb_without_fonts
 e2e_start_program "$RUN/oravine"
-WIN=$(e2e_wait_main_window 30)
-e2e_wait_box_in_window "$WIN" 30
+WIN=$(e2e_wait_main_window)
+e2e_wait_box_in_window "$WIN"
 [ "$(e2e_box_line_count "Error loading file: data\\filter\\$LONG_NAME")" -eq 1 ] ||
     e2e_fail "no console line for the loader's box drawn in the window"
 e2e_key "$WIN" Return
-e2e_wait_box_in_window_gone "$WIN" 20
+e2e_wait_box_in_window_gone "$WIN"
 
-e2e_click "$WIN" "$FILTER_LIST_X" "$FILTER_LIST_Y"
-sleep 0.3
-e2e_click "$WIN" "$FILTER_LIST_X" "$FIRST_SCRIPT_ROW_Y"
-e2e_wait_box_in_window "$WIN" 20
+e2e_choose_from_list "$WIN" "$FILTER_LIST_X" "$FILTER_LIST_Y" "$FIRST_SCRIPT_ROW_Y"
+e2e_wait_box_in_window "$WIN"
 [ "$(e2e_box_line_count "line 1: an error text")" -eq 1 ] ||
     e2e_fail "no console line for the error's box drawn in the window"
 grep -qxF "line 120: an error text of several kilobytes, one line of many" "$E2E_LOG" ||
@@ -55,7 +53,7 @@ thumb_top() {
 before=$(thumb_top "$E2E_TMP/box.png")
 [ -n "$before" ] || e2e_fail "no scroll bar for a text longer than the box"
 e2e_key "$WIN" End
-deadline=$((SECONDS + 10))
+deadline=$(e2e_deadline "$E2E_BOUND")
 while :; do
     e2e_box_in_window_shown "$WIN" || e2e_fail "the box closed on End"
     after=$(thumb_top "$E2E_TMP/box.png")
@@ -68,6 +66,6 @@ e2e_log "thumb from $before to $after"
 read -r ox oy ow oh <<<"$(e2e_colour_bounds "$E2E_TMP/box.png" "$E2E_BOX_OK")"
 [ $((oy + oh)) -le 800 ] || e2e_fail "OK is below the window"
 e2e_click_box_button "$WIN" "$E2E_BOX_OK"
-e2e_wait_exit 20
+e2e_wait_exit
 [ "$E2E_EXIT_CODE" -eq 0 ] || e2e_fail "exit code $E2E_EXIT_CODE, expected 0"
 e2e_log "PASS"

@@ -9,7 +9,7 @@ e2e_start_without_fonts "$program"
 window=$E2E_WINDOW
 
 e2e_key "$window" Escape
-e2e_wait_box_in_window "$window" 20
+e2e_wait_box_in_window "$window"
 [ "$(e2e_box_count)" -eq 0 ] || e2e_fail "a box window of its own appeared"
 [ "$(e2e_box_line_count "Quit?")" -eq 1 ] || e2e_fail "not one console line for the box drawn in the window"
 
@@ -33,6 +33,6 @@ text=$(e2e_box_text_pixels "$shot")
 e2e_running || e2e_fail "the program ended while the box was open"
 
 e2e_click_box_button "$window" "$E2E_BOX_OK"
-e2e_wait_exit 20
+e2e_wait_exit
 [ "$E2E_EXIT_CODE" -eq 0 ] || e2e_fail "exit code $E2E_EXIT_CODE, expected 0"
 e2e_log "PASS"

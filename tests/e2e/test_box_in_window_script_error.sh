@@ -23,21 +23,20 @@ ENGINE_TEXT='data\filter\fail.lua:3: process failed on purpose'
 
 e2e_start_without_fonts "$RUN/oravine"
 WIN=$E2E_WINDOW
-e2e_wait_line "loading fail.lua" 20
+e2e_wait_line "loading fail.lua"
 
-e2e_click "$WIN" "$FILTER_LIST_X" "$FILTER_LIST_Y"
-sleep 0.3
-e2e_click "$WIN" "$FILTER_LIST_X" "$FAIL_ROW_Y"
-e2e_wait_box_in_window "$WIN" 20
+e2e_choose_from_list "$WIN" "$FILTER_LIST_X" "$FILTER_LIST_Y" "$FAIL_ROW_Y"
+e2e_wait_box_in_window "$WIN"
 [ "$(e2e_box_line_count "$ENGINE_TEXT")" -eq 1 ] ||
     e2e_fail "no console line saying the box with the engine's text is drawn in the window"
 text=$(e2e_box_text_pixels "$E2E_TMP/box.png")
 [ "$text" -gt 200 ] || e2e_fail "the text's glyphs are missing ($text pixels)"
-# Modal: the program waits for the box and does not end on its own.
-sleep 1
+# Modal: the program waits for the box and does not end on its own; the box still answers the
+# mouse.
+e2e_box_in_window_reads_input "$WIN" || e2e_fail "the box closed before it was answered"
 e2e_running || e2e_fail "the program ended before the box was answered"
 
 e2e_click_box_button "$WIN" "$E2E_BOX_OK"
-e2e_wait_exit 20
+e2e_wait_exit
 [ "$E2E_EXIT_CODE" -eq 0 ] || e2e_fail "exit code $E2E_EXIT_CODE, expected 0"
 e2e_log "PASS"

@@ -216,57 +216,63 @@ OSC_X=116 OSC_Y=105      # the middle of cmbOsctype at 40, 89, 149 x 24
 # 796 after rounding, give or take a pixel.
 VOL_X=158 VOL_Y=19
 SELECTED_ROW="200,200,200"
+THUMB_OVER="178,186,200" # the slider's thumb under the mouse, not held (data/Skin2)
 
 # Waits until the capture has grown by the given seconds of sound.
 wait_sound() {
     local target=$(( $(e2e_file_size "$E2E_AUDIO") + $1 * 352800 ))
-    e2e_wait_file_size "$E2E_AUDIO" "$target" $(( $1 * 3 + 10 ))
+    e2e_wait_file_size "$E2E_AUDIO" "$target"
 }
+pixel_is() { [ "$(e2e_window_pixel "$WINDOW" "$1" "$2")" = "$3" ]; }
+# A click, and once the window shows what it did (the pixel at X, Y in the colour; a frame has
+# seen the release, or a slider would still follow the mouse), the mouse away from the panel,
+# so that no tool tip covers the next target.
 click() {
     e2e_click "$WINDOW" "$1" "$2"
-    # Away from the panel, so no tool tip covers the next target; only after a frame has seen
-    # the release, or a slider would still follow the mouse.
-    sleep 0.1
+    e2e_wait_for "$E2E_BOUND" pixel_is "$3" "$4" "$5" ||
+        e2e_fail "the click at $1,$2 did not show" \
+            "(pixel $3,$4 is $(e2e_window_pixel "$WINDOW" "$3" "$4"), not $5)"
     xdotool mousemove --window "$WINDOW" 500 600
 }
 
 e2e_start_xvfb
 e2e_start_program "$program"
 # After "Starting!": start-up first opens and closes a desktop-sized window with the same title.
-e2e_wait_line "Starting!" 30
-WINDOW=$(e2e_wait_main_window 30)
+e2e_wait_line "Starting!"
+WINDOW=$(e2e_wait_main_window)
 wait_sound 1
 
 # Everything before the click on Mute must be silence.
 silent_until=$(e2e_file_size "$E2E_AUDIO")
-click "$MUTE_X" "$MUTE_Y"
+click "$MUTE_X" "$MUTE_Y" "$MUTE_X" "$MUTE_Y" "$E2E_UNCHECKED"
 wait_sound 2
 
 # Open the oscillator list and find its rows: the selected row 0 is drawn in 200, 200, 200.
-click "$OSC_X" "$OSC_Y"
+e2e_click "$WINDOW" "$OSC_X" "$OSC_Y"
 SHOT="$E2E_TMP/list.png"
 rows=""
-for _ in $(seq 1 40); do
+list_rows() {
     e2e_window_shot "$WINDOW" "$SHOT"
     rows=$(convert "$SHOT" -crop 1x300+150+100 +repage -depth 8 txt:- |
         awk -v c="srgb($SELECTED_ROW)" 'NR > 1 && index($0, c) { split($1, a, /[,:]/); y = a[2] + 100
             if (first == "") first = y; if (y == last + 1 || last == "") last = y }
             END { if (first != "") print first, last - first + 1 }')
-    [ -n "$rows" ] && break
-    sleep 0.1
-done
-[ -n "$rows" ] || e2e_fail "the oscillator list did not open"
+    [ -n "$rows" ]
+}
+e2e_wait_for "$E2E_BOUND" list_rows || e2e_fail "the oscillator list did not open"
 read -r row_top row_height <<<"$rows"
 e2e_log "list rows from y $row_top, $row_height high"
-click "$OSC_X" $(( row_top + 4 * row_height + row_height / 2 ))
-e2e_wait_line "4" 10
+e2e_click "$WINDOW" "$OSC_X" $(( row_top + 4 * row_height + row_height / 2 ))
+e2e_wait_line "4"
+xdotool mousemove --window "$WINDOW" 500 600
 wait_sound 2
 
-click "$VOL_X" "$VOL_Y"
+click "$VOL_X" "$VOL_Y" "$VOL_X" "$VOL_Y" "$THUMB_OVER"
 wait_sound 2
 
-click "$MUTE_X" "$MUTE_Y"
-# The device is silenced at the next refill, a block at most after the click.
+click "$MUTE_X" "$MUTE_Y" "$MUTE_X" "$MUTE_Y" "$E2E_CHECKED"
+# The device is silenced at the next refill, a block at most after the frame that showed the
+# click.
 silent_from=$(( $(e2e_file_size "$E2E_AUDIO") + 352800 / 4 ))
 wait_sound 1
 e2e_stop_process "$E2E_PID"

@@ -20,8 +20,8 @@ make_folder() {
 run_and_shoot() {
     local folder=$1 line=$2 whole=$3 name=$4
     e2e_start_program "$folder/oravine"
-    E2E_WINDOW=$(e2e_wait_main_window 30)
-    e2e_wait_line "Starting!" 30
+    E2E_WINDOW=$(e2e_wait_main_window)
+    e2e_wait_line "Starting!"
     if [ "$whole" = whole ]; then
         e2e_has_line "$line" || e2e_fail "no console line \"$line\""
     else

@@ -139,40 +139,41 @@ e2e_wait_line "loading lowpass.lua"
 # 1. The saw at 1,220 Hz, unmuted. Its strongest bar stands at x = (1220 / 22050)^(1/3) * 1024,
 # about 390.
 e2e_click "$WIN" "$MUTE_X" "$MUTE_Y"
+# The mouse stays until a frame has shown the click.
+mute_cleared() { [ "$(e2e_window_pixel "$WIN" "$MUTE_X" "$MUTE_Y")" = "$E2E_UNCHECKED" ]; }
+e2e_wait_for "$E2E_BOUND" mute_cleared || e2e_fail "the click on Mute did not show"
 saw_ready() {
     [ "$(green_in 380 20)" -ge 100 ] && [ "$(green_in 600 400)" -ge 50 ]
 }
-shoot_until saw 20 saw_ready || e2e_fail "saw: no green bars at 1,220 Hz and its harmonics"
+shoot_until saw "$E2E_BOUND" saw_ready || e2e_fail "saw: no green bars at 1,220 Hz and its harmonics"
 expect_guides_trace_and_curve saw
 # The start-up unit passes every bin at about 0 dB: a flat curve at y 101.
 row=$(curve_row 400)
 [ -n "$row" ] && [ "$row" -ge 99 ] && [ "$row" -le 102 ] ||
     e2e_fail "saw: the start-up unit's curve is not flat at 101 (row $row)"
 # Unmuted, the device plays sound: a stretch of the captured output that is not all zero.
-e2e_wait_file_size "$E2E_AUDIO" 4000000 30
+e2e_wait_file_size "$E2E_AUDIO" 4000000
 n=$(tail -c 400000 "$E2E_AUDIO" | od -An -v -tx1 | grep -cvE '^( 00)+$' || true)
 [ "$n" -gt 1000 ] || e2e_fail "saw: the sound device plays silence after Mute was cleared"
 
 # 2. "Sin": one peak at the same place, no harmonics.
-e2e_click "$WIN" "$OSC_LIST_X" "$OSC_LIST_Y"
-e2e_click "$WIN" 80 "$SIN_ROW_Y"
+e2e_choose_from_list "$WIN" "$OSC_LIST_X" "$OSC_LIST_Y" "$SIN_ROW_Y"
 sin_ready() {
     [ "$(green_in 380 20)" -ge 100 ] && [ "$(green_in 600 400)" -le 20 ]
 }
-shoot_until sin 20 sin_ready || e2e_fail "sin: the spectrum is not one peak at 1,220 Hz"
+shoot_until sin "$E2E_BOUND" sin_ready || e2e_fail "sin: the spectrum is not one peak at 1,220 Hz"
 expect_guides_trace_and_curve sin
 
 # 3. The scripted low-pass: near 0 dB at the lowest bins, falling towards the top (cutoff
 # (61/100)^3: |H| about 0.13 at the last drawn bin, y about 188).
-e2e_click "$WIN" "$FILTER_LIST_X" "$FILTER_LIST_Y"
-e2e_click "$WIN" "$FILTER_LIST_X" "$LOWPASS_ROW_Y"
+e2e_choose_from_list "$WIN" "$FILTER_LIST_X" "$FILTER_LIST_Y" "$LOWPASS_ROW_Y"
 lowpass_ready() {
     local low high
     low=$(curve_row 212)
     high=$(curve_row 712)
     [ -n "$low" ] && [ -n "$high" ] && [ "$low" -le 103 ] && [ "$high" -ge 180 ]
 }
-shoot_until lowpass 20 lowpass_ready ||
+shoot_until lowpass "$E2E_BOUND" lowpass_ready ||
     e2e_fail "lowpass: the curve does not fall from 0 dB (rows $(curve_row 212) and $(curve_row 712))"
 expect_guides_trace_and_curve lowpass
 
@@ -180,10 +181,11 @@ expect_guides_trace_and_curve lowpass
 # in black; over the spectrum the bar's frequency in white, 20 pixels above the mouse.
 xdotool mousemove --window "$WIN" 400 120
 panel_readouts() { [ "$(count 400 110 56 16 "0,0,0")" -ge 30 ] && [ "$(count 410 1 60 100 "0,0,0")" -ge 30 ]; }
-shoot_until readouts_panel 20 panel_readouts || e2e_fail "no readouts over the middle panel"
+shoot_until readouts_panel "$E2E_BOUND" panel_readouts || e2e_fail "no readouts over the middle panel"
 xdotool mousemove --window "$WIN" 512 700
 spectrum_readout() { [ "$(count 512 680 48 16 "255,255,255")" -ge 30 ]; }
-shoot_until readout_spectrum 20 spectrum_readout || e2e_fail "no frequency readout over the spectrum"
+shoot_until readout_spectrum "$E2E_BOUND" spectrum_readout ||
+    e2e_fail "no frequency readout over the spectrum"
 
 e2e_running || e2e_fail "the program ended"
 e2e_log "PASS"

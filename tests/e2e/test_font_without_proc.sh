@@ -24,8 +24,8 @@ make_folder() {
 run_and_shoot() {
     local program=$1 name=$2
     e2e_start_program "$program"
-    E2E_WINDOW=$(e2e_wait_main_window 30)
-    e2e_wait_line "Starting!" 30
+    E2E_WINDOW=$(e2e_wait_main_window)
+    e2e_wait_line "Starting!"
     e2e_shoot_panels "$name"
 }
 

@@ -8,13 +8,15 @@ e2e_start_xvfb
 e2e_start_program "$program"
 e2e_wait_line "Starting!"
 window=$(e2e_wait_main_window)
-# Past the first second the counter shows the frames of the last second, not 0.
-sleep 2.5
 shot="$E2E_TMP/window.png"
-e2e_window_shot "$window" "$shot"
+white="255,255,255"
+# Past the first second the counter shows the frames of the last second, not 0: digits.
+counter_shows_digits() {
+    e2e_window_shot "$window" "$shot" && [ "$(e2e_count_colour "$shot" 1 790 40 10 "$white")" -gt 10 ]
+}
+e2e_wait_for "$E2E_BOUND" counter_shows_digits || true
 convert "$shot" -format '%wx%h' info: | grep -qx "1024x800" || e2e_fail "window shot is not 1024x800"
 
-white="255,255,255"
 in_cells=$(e2e_count_colour "$shot" 1 790 40 10 "$white")
 left_of=$(e2e_count_colour "$shot" 0 780 1 20 "$white")
 above=$(e2e_count_colour "$shot" 0 770 48 20 "$white")

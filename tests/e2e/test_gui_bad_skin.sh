@@ -17,15 +17,15 @@ expect_refusal() {
     local folder=$1 file=$2 part=$3
     e2e_start_program "$folder/oravine"
     local box
-    box=$(e2e_wait_box 30)
-    e2e_wait_for 10 grep -q -- "$file" "$E2E_LOG" ||
+    box=$(e2e_wait_box)
+    e2e_wait_for "$E2E_BOUND" grep -q -- "$file" "$E2E_LOG" ||
         e2e_fail "no console line naming $file"
     if [ -n "$part" ]; then
         grep -F -- "$file" "$E2E_LOG" | grep -qF -- "\"$part\"" ||
             e2e_fail "the console line does not name the part \"$part\""
     fi
     e2e_answer_box "$box" Return
-    e2e_wait_exit 20
+    e2e_wait_exit
     [ "$E2E_EXIT_CODE" -eq 1 ] || e2e_fail "exit code $E2E_EXIT_CODE, not 1"
     grep -q "^Starting!" "$E2E_LOG" && e2e_fail "the program went on after the bad skin"
     return 0

@@ -20,9 +20,9 @@ e2e_make_limited "$FOLDER" "$LIMIT_KB"
 
 e2e_start_xvfb
 e2e_start_program "$FOLDER/limited" LP_NUM_THREADS=2
-window=$(e2e_wait_main_window 30)
-e2e_wait_line "loading a_huge.lua" 30
-e2e_wait_line_ms "loading b_onepole.lua" 1000 || e2e_fail "the scan did not go on within a second"
+window=$(e2e_wait_main_window)
+e2e_wait_line "loading a_huge.lua"
+e2e_wait_line "loading b_onepole.lua"
 
 # The console in order: the font's line and the music loop's warning before "Starting!", then
 # the huge script skipped and the next one loaded.

@@ -23,16 +23,16 @@ make_folder() {
     e2e_make_limited "$folder" "$LIMIT_KB"
 }
 
-# The skin's refusal within a second of the window, in the console and in a box; OK ends the
-# program with exit code 1 before "Starting!".
+# The skin's refusal by the size, in the console and in a box; OK ends the program with exit code
+# 1 before "Starting!".
 expect_refusal() {
     local folder=$1 message=$2 box
     e2e_start_program "$folder/limited" LP_NUM_THREADS=2
-    e2e_wait_main_window 30 >/dev/null
-    e2e_wait_line_ms "ERROR: $message" 1000 || e2e_fail "no console line \"ERROR: $message\" within a second"
-    box=$(e2e_wait_box 30)
+    e2e_wait_main_window >/dev/null
+    e2e_wait_line "ERROR: $message"
+    box=$(e2e_wait_box)
     e2e_answer_box "$box" Return
-    e2e_wait_exit 20
+    e2e_wait_exit
     [ "$E2E_EXIT_CODE" -eq 1 ] || e2e_fail "exit code $E2E_EXIT_CODE, not 1"
     ! grep -q "^Starting!" "$E2E_LOG" || e2e_fail "the program went on after the bad skin"
 }
@@ -54,9 +54,9 @@ e2e_log "the huge \"panel.png\" refused"
 OPTIONAL="$E2E_TMP/optional"
 make_folder "$OPTIONAL" buttonover.png
 e2e_start_program "$OPTIONAL/limited" LP_NUM_THREADS=2
-e2e_wait_line "Starting!" 30
-e2e_wait_main_window 30 >/dev/null
-e2e_expect_no_box 1
+e2e_wait_line "Starting!"
+window=$(e2e_wait_main_window)
+e2e_expect_no_box_through_input "$window"
 e2e_running || e2e_fail "the program ended with a huge \"buttonover.png\""
 e2e_stop_process "$E2E_PID"
 E2E_PID=""

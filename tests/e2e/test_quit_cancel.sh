@@ -11,10 +11,10 @@ window=$(e2e_wait_main_window)
 
 for round in 1 2; do
     e2e_key "$window" Escape
-    box=$(e2e_wait_box 20)
+    box=$(e2e_wait_box)
     xwininfo -id "$box" | grep -qF "\"$E2E_TITLE\"" || e2e_fail "box caption"
     e2e_answer_box "$box" Escape
-    e2e_expect_no_box 1
+    e2e_expect_no_box_through_input "$window"
     e2e_running || e2e_fail "the program ended after Cancel (round $round)"
     [ -n "$(e2e_main_window)" ] || e2e_fail "the window is gone after Cancel (round $round)"
 done

@@ -12,11 +12,11 @@ window=$(e2e_wait_main_window)
 e2e_pause_program
 e2e_key "$window" Escape
 e2e_key "$window" Escape
-sleep 0.2
+e2e_x_round_trip
 e2e_resume_program
 
-box=$(e2e_wait_box 20)
+box=$(e2e_wait_box)
 e2e_answer_box "$box" Escape
-e2e_expect_no_box 2
+e2e_expect_no_box_through_input "$window"
 e2e_running || e2e_fail "the program ended after Cancel"
 e2e_log "PASS"

@@ -10,9 +10,9 @@ e2e_wait_line "Starting!"
 window=$(e2e_wait_main_window)
 
 e2e_key "$window" Escape
-box=$(e2e_wait_box 20)
+box=$(e2e_wait_box)
 xdotool key --window "$box" Return
-e2e_wait_exit 20
+e2e_wait_exit
 [ "$E2E_EXIT_CODE" -eq 0 ] || e2e_fail "exit code $E2E_EXIT_CODE, expected 0"
 started=$(grep -n -xF "Starting!" "$E2E_LOG" | cut -d: -f1)
 closed=$(grep -n -xF "AUDIO: Device closed" "$E2E_LOG" | cut -d: -f1)

@@ -56,15 +56,15 @@ OUTSIDE="the bridge's call helper is used outside a call"
 
 e2e_start_xvfb
 e2e_start_program "$RUN/oravine"
-e2e_wait_line "Starting!" 30
-WIN=$(e2e_wait_main_window 30)
-e2e_wait_line "helper CallScript: false $OUTSIDE" 20
-e2e_wait_line "helper arguments: false $OUTSIDE" 10
-e2e_wait_line "helper trampoline: false bridge:4: $OUTSIDE" 10
-e2e_wait_line "helper call: false $OUTSIDE" 10
-e2e_wait_line "LUA: data\\osc\\caller.lua:7: $OUTSIDE" 10
-e2e_wait_line "finaliser called with 1" 10
-e2e_expect_no_box 2
+e2e_wait_line "Starting!"
+WIN=$(e2e_wait_main_window)
+e2e_wait_line "helper CallScript: false $OUTSIDE"
+e2e_wait_line "helper arguments: false $OUTSIDE"
+e2e_wait_line "helper trampoline: false bridge:4: $OUTSIDE"
+e2e_wait_line "helper call: false $OUTSIDE"
+e2e_wait_line "LUA: data\\osc\\caller.lua:7: $OUTSIDE"
+e2e_wait_line "finaliser called with 1"
+e2e_expect_no_box_through_input "$WIN"
 e2e_running || e2e_fail "the program ended after loading the scripts"
 
 e2e_quit_by_ok "$WIN"
@@ -96,15 +96,13 @@ LUA
 e2e_stop_process "$E2E_XVFB_PID"
 e2e_start_xvfb
 e2e_start_program "$CALLER/oravine"
-e2e_wait_line "Starting!" 30
-WIN=$(e2e_wait_main_window 30)
-e2e_wait_line "loading callee.lua" 20
-e2e_click "$WIN" 835 16
-sleep 0.3
-e2e_click "$WIN" 835 56
-e2e_wait_line "LUA: data\\filter\\callee.lua:16: bad argument #1 to 'call' (value expected)" 20
-BOX=$(e2e_wait_box 20)
+e2e_wait_line "Starting!"
+WIN=$(e2e_wait_main_window)
+e2e_wait_line "loading callee.lua"
+e2e_choose_from_list "$WIN" 835 16 56
+e2e_wait_line "LUA: data\\filter\\callee.lua:16: bad argument #1 to 'call' (value expected)"
+BOX=$(e2e_wait_box)
 e2e_answer_box "$BOX" Return
-e2e_wait_exit 20
+e2e_wait_exit
 [ "$E2E_EXIT_CODE" -eq 0 ] || e2e_fail "exit code $E2E_EXIT_CODE after the process error's box"
 e2e_log "PASS"

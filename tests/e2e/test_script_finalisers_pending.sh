@@ -24,14 +24,14 @@ for count in 50 5000; do
     e2e_stop_process "$E2E_XVFB_PID"
     e2e_start_xvfb
     e2e_start_program "$run/oravine"
-    e2e_wait_line "Starting!" 30
-    window=$(e2e_wait_main_window 30)
+    e2e_wait_line "Starting!"
+    window=$(e2e_wait_main_window)
     # Every filter's load reaches its top level ("###"), the bundled ones without a line of their
     # own: the scan is done when the last one's line is there.
     filters=$(ls "$run/data/filter" | wc -l)
-    e2e_wait_for 30 bash -c "[ \$(grep -cx '###' '$E2E_LOG') -ge $filters ]" ||
+    e2e_wait_for "$E2E_BOUND" bash -c "[ \$(grep -cx '###' '$E2E_LOG') -ge $filters ]" ||
         e2e_fail "$count: not every filter reached its top level"
-    e2e_expect_no_box 2
+    e2e_expect_no_box_through_input "$window"
     lines=$(grep -cx "LUA: fin" "$E2E_LOG" || true)
     [ "$lines" -eq "$count" ] || e2e_fail "$count: $lines lines of the finalisers' errors"
     unexpected=$(grep -v -x -e "LUA: fin" -e "###" -e "Starting!" -e "loading .*\.lua" -e "CRITICAL: .*" "$E2E_LOG" || true)

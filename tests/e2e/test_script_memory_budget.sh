@@ -9,20 +9,9 @@ source "$(dirname "$0")/script_memory_cases.sh"
 
 PROGRAM=$(realpath "${1:?usage: test_script_memory_budget.sh PROGRAM}")
 
-MACHINE_KB=$(awk '$1 == "MemTotal:" { print $2 }' /proc/meminfo)
-BUDGET_KB=$((MACHINE_KB / 4 < 1048576 ? MACHINE_KB / 4 : 1048576))
-# The program's own (about 110 MB) and the engine's allocator's, with room to spare.
-MARGIN_KB=$((384 * 1024))
-
 ENDLESS='function process(x) local t, i = {}, 0 while true do i = i + 1 t[i] = { i } end end'
 CAUGHT_TOP='pcall(function() while true do kept = {kept, 1} end end)
 function process(x) return x end'
-
-check_peak() {
-    [ "$MEMORY_PEAK_KB" -lt $((BUDGET_KB + MARGIN_KB)) ] ||
-        e2e_fail "$1: peak resident size $MEMORY_PEAK_KB kB, the budget $BUDGET_KB kB"
-    e2e_log "$1: peak resident size $MEMORY_PEAK_KB kB"
-}
 
 memory_case endless "$ENDLESS" sdl process free
 check_peak endless

@@ -21,14 +21,12 @@ SCRIPT_ROW_Y=56
 
 e2e_start_xvfb
 e2e_start_program "$RUN/oravine"
-WIN=$(e2e_wait_main_window 30)
-e2e_wait_line "loading leave.lua" 20
+WIN=$(e2e_wait_main_window)
+e2e_wait_line "loading leave.lua"
 e2e_running || e2e_fail "the program ended before the filter was chosen"
 
-e2e_click "$WIN" "$FILTER_LIST_X" "$FILTER_LIST_Y"
-sleep 0.3
-e2e_click "$WIN" "$FILTER_LIST_X" "$SCRIPT_ROW_Y"
-e2e_wait_exit 20
+e2e_choose_from_list "$WIN" "$FILTER_LIST_X" "$FILTER_LIST_Y" "$SCRIPT_ROW_Y"
+e2e_wait_exit
 [ "$E2E_EXIT_CODE" -eq 3 ] || e2e_fail "exit code $E2E_EXIT_CODE, expected 3"
 closed=$(grep -cxF "AUDIO: Device closed" "$E2E_LOG" || true)
 [ "$closed" -eq 1 ] || e2e_fail "\"AUDIO: Device closed\" printed $closed times, expected once"

@@ -35,11 +35,11 @@ ENGINE_TEXT='data\filter\fail.lua:3: process failed on purpose'
 
 e2e_start_xvfb
 e2e_start_program "$RUN/oravine"
-e2e_wait_line "Starting!" 30
-WIN=$(e2e_wait_main_window 30)
-e2e_wait_line "loading pass.lua" 20
-e2e_wait_line 'LUA: data\osc\bad_init.lua:3: init failed on purpose' 20
-e2e_expect_no_box 2
+e2e_wait_line "Starting!"
+WIN=$(e2e_wait_main_window)
+e2e_wait_line "loading pass.lua"
+e2e_wait_line 'LUA: data\osc\bad_init.lua:3: init failed on purpose'
+e2e_expect_no_box_through_input "$WIN"
 
 # The console: "Starting!", then the filter scripts, each with its "###", then the oscillators.
 expected=$(printf '%s\n' "Starting!" "loading fail.lua" "###" "loading pass.lua" "###" \
@@ -47,15 +47,14 @@ expected=$(printf '%s\n' "Starting!" "loading fail.lua" "###" "loading pass.lua"
 actual=$(grep -xE 'Starting!|loading .*|###' "$E2E_LOG")
 [ "$actual" = "$expected" ] || e2e_fail "console lines: $actual"
 
-e2e_click "$WIN" "$FILTER_LIST_X" "$FILTER_LIST_Y"
-sleep 0.3
-e2e_click "$WIN" "$FILTER_LIST_X" "$FAIL_ROW_Y"
-box=$(e2e_wait_box 20)
+e2e_choose_from_list "$WIN" "$FILTER_LIST_X" "$FILTER_LIST_Y" "$FAIL_ROW_Y"
+box=$(e2e_wait_box)
 e2e_has_line "LUA: $ENGINE_TEXT" || e2e_fail "no console line with the engine's text"
-# The box is modal: the program waits for it and does not end on its own.
-sleep 1
+# The box is modal: the program waits for it and does not end on its own; the box still
+# answers the mouse.
+e2e_sdl_box_reads_input "$box" || e2e_fail "the box closed before it was answered"
 e2e_running || e2e_fail "the program ended before the box was closed"
 e2e_answer_box "$box" Return
-e2e_wait_exit 20
+e2e_wait_exit
 [ "$E2E_EXIT_CODE" -eq 0 ] || e2e_fail "exit code $E2E_EXIT_CODE, expected 0"
 e2e_log "PASS"

@@ -16,12 +16,12 @@ ln -s /dev/zero "$FOLDER/data/filter/b_zero.lua"
 cp "$DATA/filter/onepole.lua" "$FOLDER/data/filter/c_onepole.lua"
 cp "$DATA/osc/pulse.lua" "$FOLDER/data/osc/b_pulse.lua"
 
-rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$E2E_PID/status" 2>/dev/null || echo 0; }
+peak_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$E2E_PID/status" 2>/dev/null || echo 0; }
 
 e2e_start_xvfb
 e2e_start_program "$FOLDER/oravine"
-e2e_wait_line "loading b_pulse.lua" 30
-window=$(e2e_wait_main_window 30)
+e2e_wait_line "loading b_pulse.lua"
+window=$(e2e_wait_main_window)
 
 # The console in order: the music loop's warning before "Starting!", then each special entry
 # skipped and the scan going on to the script after it.
@@ -46,14 +46,11 @@ $actual
 expected:
 $expected"
 
-# Frames go on; the memory stays where a run of the program keeps it.
-peak=0
-for i in $(seq 1 20); do
-    e2e_running || e2e_fail "the program ended by itself"
-    rss=$(rss_kb)
-    [ "$rss" -le "$peak" ] || peak=$rss
-    sleep 0.1
-done
+# Frames go on, answering input; the memory stays where a run of the program keeps it, at its
+# peak too.
+e2e_expect_no_box_through_input "$window"
+e2e_running || e2e_fail "the program ended by itself"
+peak=$(peak_kb)
 e2e_log "resident memory: at most $((peak / 1024)) MB"
 [ "$peak" -le "$MAX_RSS_KB" ] || e2e_fail "resident memory reached $((peak / 1024)) MB"
 

@@ -23,9 +23,9 @@ cp -r "$SKIN" "$OPTIONAL/data/Skin2"
 rm -f "$OPTIONAL/data/Skin2/graphics/buttonover.png"
 mkfifo "$OPTIONAL/data/Skin2/graphics/buttonover.png"
 e2e_start_program "$OPTIONAL/oravine"
-e2e_wait_line "Starting!" 30
-e2e_wait_main_window 30 >/dev/null
-e2e_expect_no_box 1
+e2e_wait_line "Starting!"
+window=$(e2e_wait_main_window)
+e2e_expect_no_box_through_input "$window"
 e2e_running || e2e_fail "the program ended with \"buttonover.png\" a named pipe"
 e2e_stop_process "$E2E_PID"
 E2E_PID=""
@@ -37,11 +37,11 @@ cp -r "$SKIN" "$NEEDED/data/Skin2"
 rm "$NEEDED/data/Skin2/graphics/panel.png"
 mkfifo "$NEEDED/data/Skin2/graphics/panel.png"
 e2e_start_program "$NEEDED/oravine"
-box=$(e2e_wait_box 30)
+box=$(e2e_wait_box)
 message="Skin: \"$NEEDED\\data\\Skin2/graphics/panel.png\" of the part \"panel\" is not a regular file (named pipe)"
 e2e_has_line "ERROR: $message" || e2e_fail "no console line \"ERROR: $message\""
 e2e_answer_box "$box" Return
-e2e_wait_exit 20
+e2e_wait_exit
 [ "$E2E_EXIT_CODE" -eq 1 ] || e2e_fail "exit code $E2E_EXIT_CODE, not 1"
 grep -q "^Starting!" "$E2E_LOG" && e2e_fail "the program went on after the bad skin"
 e2e_log "PASS"

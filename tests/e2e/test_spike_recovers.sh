@@ -109,23 +109,24 @@ SPIKE_ROW_Y=56
 # Waits until the capture has grown by the given seconds of sound.
 wait_sound() {
     local target=$(($(e2e_file_size "$E2E_AUDIO") + $1 * 352800))
-    e2e_wait_file_size "$E2E_AUDIO" "$target" $(($1 * 3 + 10))
+    e2e_wait_file_size "$E2E_AUDIO" "$target"
 }
 
 e2e_start_xvfb
 e2e_start_program "$RUN/oravine"
-e2e_wait_line "Starting!" 30
-WIN=$(e2e_wait_main_window 30)
-e2e_wait_line "loading spike.lua" 20
+e2e_wait_line "Starting!"
+WIN=$(e2e_wait_main_window)
+e2e_wait_line "loading spike.lua"
 wait_sound 1
 
 audible_from=$(e2e_file_size "$E2E_AUDIO")
 e2e_click "$WIN" "$MUTE_X" "$MUTE_Y"
+# The mouse stays until a frame has shown the click.
+mute_cleared() { [ "$(e2e_window_pixel "$WIN" "$MUTE_X" "$MUTE_Y")" = "$E2E_UNCHECKED" ]; }
+e2e_wait_for "$E2E_BOUND" mute_cleared || e2e_fail "the click on Mute did not show"
 wait_sound 1
 
-e2e_click "$WIN" "$FILTER_LIST_X" "$FILTER_LIST_Y"
-sleep 0.3
-e2e_click "$WIN" "$FILTER_LIST_X" "$SPIKE_ROW_Y"
+e2e_choose_from_list "$WIN" "$FILTER_LIST_X" "$FILTER_LIST_Y" "$SPIKE_ROW_Y"
 xdotool mousemove --window "$WIN" 500 600
 wait_sound 3
 e2e_running || e2e_fail "the program ended"

@@ -16,7 +16,7 @@ echo "$info" | grep -qE '^ *Height: 800$' || e2e_fail "client height: $info"
 # The desktop-sized window of the start-up is gone: only the program's window remains.
 [ "$(e2e_titled_windows | wc -l)" -eq 1 ] || e2e_fail "windows: $(e2e_titled_windows)"
 
-e2e_expect_no_box 2
+e2e_expect_no_box_through_input "$window"
 e2e_running || e2e_fail "the program ended by itself"
 [ "$(grep -c -xF "Starting!" "$E2E_LOG")" -eq 1 ] || e2e_fail "\"Starting!\" not exactly once"
 e2e_log "PASS"

@@ -1,8 +1,10 @@
 /* Takes the X input focus from a window for a while and gives it back, as a click into another
  * window would: the end-to-end tests run without a window manager. Maps a small window of its
  * own, focuses it, holds the focus for the given milliseconds, then focuses the window given.
- * Prints the number of key presses its own window received meanwhile, so that a test can tell
- * that the focus did move. Usage: x11_focus_away WINDOW-ID MILLISECONDS */
+ * With PRESSES, it holds the focus on until its window received that many key presses, at most
+ * MAX-MILLISECONDS in all: a busy X server repeats a held key late. Prints the number of key
+ * presses its own window received meanwhile, so that a test can tell that the focus did move.
+ * Usage: x11_focus_away WINDOW-ID MILLISECONDS [PRESSES MAX-MILLISECONDS] */
 #include <X11/Xlib.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -15,12 +17,14 @@ static long Now(void) {
 }
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        fprintf(stderr, "usage: %s WINDOW-ID MILLISECONDS\n", argv[0]);
+    if (argc != 3 && argc != 5) {
+        fprintf(stderr, "usage: %s WINDOW-ID MILLISECONDS [PRESSES MAX-MILLISECONDS]\n", argv[0]);
         return 2;
     }
     const Window target = (Window)strtoul(argv[1], NULL, 0);
     const long hold = strtol(argv[2], NULL, 10);
+    const long wanted = argc == 5 ? strtol(argv[3], NULL, 10) : 0;
+    const long longest = argc == 5 ? strtol(argv[4], NULL, 10) : hold;
     Display* display = XOpenDisplay(NULL);
     if (!display) {
         fprintf(stderr, "x11_focus_away: cannot open display\n");
@@ -39,8 +43,11 @@ int main(int argc, char** argv) {
     XSync(display, False);
 
     int presses = 0;
-    const long end = Now() + hold;
-    while (Now() < end) {
+    const long start = Now();
+    for (;;) {
+        const long held = Now() - start;
+        if (held >= longest || (held >= hold && presses >= wanted))
+            break;
         while (XPending(display)) {
             XNextEvent(display, &event);
             presses += event.type == KeyPress;
