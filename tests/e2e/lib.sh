@@ -361,10 +361,12 @@ e2e_wait_key_downs() {
 
 # Starts the program with SDL's event log on, so that a test can count the key events SDL sent,
 # under an X server without the core fonts whose key repeat delay is DELAY ms (40 ms between
-# repeats, the server's own); the window's id goes to E2E_WINDOW.
+# repeats, the server's own), its keyboard with the second of two layouts locked where the third
+# argument is "second-group"; the window's id goes to E2E_WINDOW.
 e2e_start_logging_keys() {
     local program=$1 delay=$2
     e2e_start_xvfb_without_fonts -ardelay "$delay" -arinterval 40
+    [ "${3:-}" != second-group ] || e2e_lock_second_group
     e2e_start_program "$program" SDL_EVENT_LOGGING=1
     e2e_wait_line "Starting!"
     E2E_WINDOW=$(e2e_wait_main_window)

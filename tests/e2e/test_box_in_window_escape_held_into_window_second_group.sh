@@ -6,13 +6,10 @@
 source "$(dirname "$0")/lib.sh"
 program=$1
 
-# The server's own repeat delay and rate, said here (they are its defaults); SDL's event log
-# shows the repeats it sent for the held key.
-e2e_start_xvfb_without_fonts -ardelay 660 -arinterval 40
-e2e_lock_second_group
-e2e_start_program "$program" SDL_EVENT_LOGGING=1
-e2e_wait_line "Starting!" 60
-window=$(e2e_wait_main_window 60)
+# The server's own repeat delay (its default); SDL's event log shows the repeats it sent for
+# the held key.
+e2e_start_logging_keys "$program" 660 second-group
+window=$E2E_WINDOW
 
 # The press goes to the window that has the focus: the other one, for a few seconds.
 (
