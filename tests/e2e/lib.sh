@@ -302,12 +302,19 @@ e2e_quit_by_ok() {
     [ "$E2E_EXIT_CODE" -eq 0 ] || e2e_fail "exit code $E2E_EXIT_CODE, expected 0"
 }
 
+# The path of the small X client NAME (tests/e2e/NAME.c), built at its first use in the test.
+e2e_x11_helper() {
+    local helper="$E2E_TMP/$1"
+    if [ ! -x "$helper" ]; then
+        cc -O1 -o "$helper" "$E2E_DIR/$1.c" -lX11 || e2e_fail "cannot build the helper $1"
+    fi
+    echo "$helper"
+}
+
 # The window manager's close request for a window.
 e2e_close_request() {
-    local helper="$E2E_TMP/x11_close_request"
-    if [ ! -x "$helper" ]; then
-        cc -O1 -o "$helper" "$E2E_DIR/x11_close_request.c" -lX11 || e2e_fail "cannot build the close helper"
-    fi
+    local helper
+    helper=$(e2e_x11_helper x11_close_request)
     "$helper" "$1"
 }
 
@@ -317,10 +324,8 @@ e2e_close_request() {
 # away until that many key presses reached the other window too (a busy X server repeats a held
 # key late), at most for the bound of a wait.
 e2e_focus_away() {
-    local window=$1 ms=$2 presses=${3:-0} helper="$E2E_TMP/x11_focus_away"
-    if [ ! -x "$helper" ]; then
-        cc -O1 -o "$helper" "$E2E_DIR/x11_focus_away.c" -lX11 || e2e_fail "cannot build the focus helper"
-    fi
+    local window=$1 ms=$2 presses=${3:-0} helper
+    helper=$(e2e_x11_helper x11_focus_away)
     E2E_FOCUS_AWAY_PRESSES=$("$helper" "$window" "$ms" "$presses" $((E2E_BOUND * 1000))) ||
         e2e_fail "the focus helper failed"
     e2e_log "the focus was away for at least ${ms} ms:" \
@@ -330,11 +335,8 @@ e2e_focus_away() {
 # Sets the X server's key repeat delay and interval (milliseconds) for keys pressed from now on;
 # a key held already repeats as it did.
 e2e_repeat_rate() {
-    local helper="$E2E_TMP/x11_repeat_rate"
-    if [ ! -x "$helper" ]; then
-        cc -O1 -o "$helper" "$E2E_DIR/x11_repeat_rate.c" -lX11 ||
-            e2e_fail "cannot build the repeat helper"
-    fi
+    local helper
+    helper=$(e2e_x11_helper x11_repeat_rate)
     "$helper" "$1" "$2" || e2e_fail "the X server did not take the repeat delay $1 ms"
 }
 
@@ -560,12 +562,29 @@ e2e_box_text_pixels() {
     e2e_count_colour "$file" "$bx" "$by" "$bw" $((oy - by)) "$E2E_BOX_TEXT"
 }
 
+# With Escape held and "Quit?" drawn in the window: REPEATS more repeats of Escape leave the box
+# open, and so does its release, as Return (OK) then ends the program, with exit code 0, having
+# asked the question once.
+e2e_held_escape_leaves_quit_open() {
+    local window=$1 repeats=$2 downs
+    downs=$(e2e_key_downs 27)
+    e2e_wait_for "$E2E_BOUND" e2e_ended_or_key_downs 27 $((downs + repeats)) ||
+        e2e_fail "the held Escape did not repeat"
+    e2e_box_in_window_shown "$window" || e2e_fail "the held Escape's repeats cancelled Quit?"
+    xdotool keyup --window "$window" Escape
+    # Return comes after the release: it finds the box open unless the release cancelled it.
+    e2e_key "$window" Return
+    e2e_wait_for "$E2E_BOUND" bash -c "! kill -0 $E2E_PID 2>/dev/null" ||
+        e2e_fail "Return did not answer Quit?: the held Escape's release cancelled it"
+    e2e_wait_exit
+    [ "$E2E_EXIT_CODE" -eq 0 ] || e2e_fail "exit code $E2E_EXIT_CODE, expected 0"
+    [ "$(e2e_box_line_count "Quit?")" -eq 1 ] || e2e_fail "the question was asked more than once"
+}
+
 # The group the X server's keyboard has locked: 0 for the first layout, 1 for the second.
 e2e_keyboard_group() {
-    local helper="$E2E_TMP/x11_keyboard_group"
-    if [ ! -x "$helper" ]; then
-        cc -O1 -o "$helper" "$E2E_DIR/x11_keyboard_group.c" -lX11 || e2e_fail "cannot build the group helper"
-    fi
+    local helper
+    helper=$(e2e_x11_helper x11_keyboard_group)
     "$helper" "$@"
 }
 
