@@ -25,42 +25,63 @@ EngineMemory& MemoryOf(lua_State* L) {
 // running, and the stop ends here (the script's own hook, if it had one, is back). A collection
 // comes first, made without a new allocation, as the overdraft may be spent; a finaliser's error
 // in it is the script's, as in any other allocation of the script's, and growth in the
-// finalisers sets a new stop. Only when the live data is still past the budget does the engine
-// raise its own error, for an allocation refused at this safe point; a later growth past the
-// budget sets the stop again, so that every later step fails the same way until the memory comes
-// back, while a script that caught the error can still run what takes no more.
+// finalisers sets a new stop. The growth that set the stop must fit beside what is left: the
+// collection may have freed it (the engine's own temporary buffer shrinks there), and the script
+// would only ask for it again, stopped at the same point for ever. Only when it does not fit
+// does the engine raise its own error, for an allocation refused at this safe point; a later
+// growth past the budget sets the stop again, so that every later step fails the same way until the
+// memory comes back, while a script that caught the error can still run what takes no more.
 void StopHook(lua_State* L, lua_Debug*) {
     EngineMemory& memory = MemoryOf(L);
     memory.stopping = false;
     lua_sethook(L, memory.scriptHook, memory.scriptHookMask, memory.scriptHookCount);
-    if (memory.held > memory.budget)
+    if (memory.held + memory.stopGrowth > memory.budget)
         lua_gc(L, LUA_GCCOLLECT, 0);
-    if (memory.held <= memory.budget)
+    if (memory.held + memory.stopGrowth <= memory.budget)
         return;
+    // A block larger than the budget reaches the refusal whatever the engine holds now.
     memory.refuseNext = true;
-    lua_newuserdata(L, 0);
+    lua_newuserdata(L, memory.budget + 1);
 }
 
-// Past the budget. The first such growth sets the stop, unless a script's own hook has replaced
-// it since; a growth past the overdraft, the hook's own and the bridge's are refused.
+// Sets the stop, unless a script's own hook has replaced it since. A running collector is made to
+// step at the next check of compiled code, which sets the engine's view of its stack right there,
+// for a growth refused later in the same run of compiled code.
+void SetStop(EngineMemory& memory, std::size_t growth) {
+    memory.stopping = true;
+    memory.stopGrowth = growth;
+    memory.hugeGranted = 0;
+    lua_State* L = memory.L;
+    const lua_Hook hook = lua_gethook(L);
+    if (hook != StopHook) {
+        memory.scriptHook = hook;
+        memory.scriptHookMask = lua_gethookmask(L);
+        memory.scriptHookCount = lua_gethookcount(L);
+    }
+    lua_sethook(L, StopHook, LUA_MASKCOUNT, 1);
+    if (lua_gc(L, LUA_GCISRUNNING, 0) != 0)
+        lua_gc(L, LUA_GCRESTART, 0);
+}
+
+// Past the budget: the first such growth sets the stop. The hook's own growth and the bridge's
+// are refused, and so is one past the overdraft, but for one block at a time larger than the
+// overdraft itself, and no larger than the budget: compiled code that asks for such a block
+// meets no check of the collector before it, and the overdraft could not have held it.
 [[gnu::noinline]] void* Overdraw(EngineMemory& memory, void* block, std::size_t oldSize,
                                  std::size_t newSize, std::size_t held) {
     if (memory.refuseNext || memory.bridgeWork) {
         memory.refuseNext = false;
         return nullptr;
     }
-    if (held - memory.budget > EngineOverdraft(memory.budget))
-        return nullptr;
-    if (!memory.stopping && memory.L != nullptr) {
-        memory.stopping = true;
-        const lua_Hook hook = lua_gethook(memory.L);
-        if (hook != StopHook) {
-            memory.scriptHook = hook;
-            memory.scriptHookMask = lua_gethookmask(memory.L);
-            memory.scriptHookCount = lua_gethookcount(memory.L);
-        }
-        lua_sethook(memory.L, StopHook, LUA_MASKCOUNT, 1);
+    const std::size_t overdraft = EngineOverdraft(memory.budget);
+    const std::size_t growth = newSize - oldSize;
+    if (held - memory.budget > overdraft) {
+        if (growth <= overdraft || growth > memory.budget - memory.hugeGranted)
+            return nullptr;
+        memory.hugeGranted += growth;
     }
+    if (!memory.stopping && memory.L != nullptr)
+        SetStop(memory, growth);
     void* grown = memory.inner(memory.innerData, block, oldSize, newSize);
     if (grown != nullptr)
         memory.held = held;

@@ -14,7 +14,8 @@
 // stopped at its next interpreted instruction (a count hook), where no compiled code runs: if a
 // full collection does not bring it back within the budget, the out-of-memory error is raised
 // there. Only past the overdraft is a growth refused where it happens; compiled code that gets
-// that far has run the collector on the way, which sets the engine's view of its stack right.
+// that far has run a step of the collector on the way (the stop makes it step), which sets the
+// engine's view of its stack right.
 struct EngineMemory {
     lua_Alloc inner = nullptr; // the engine's own allocator, which does the work
     void* innerData = nullptr;
@@ -23,8 +24,11 @@ struct EngineMemory {
     std::size_t budget = 0; // the most the scripts' live data may take
     // A collection comes at the next call boundary once the engine holds more than this.
     std::size_t collectMark = 0;
-    bool stopping = false;   // the hook is set to stop the engine
-    bool refuseNext = false; // the hook's own allocation, refused to raise the error
+    bool stopping = false;      // the hook is set to stop the engine
+    std::size_t stopGrowth = 0; // the growth that set the stop
+    bool refuseNext = false;    // the hook's own allocation, refused to raise the error
+    // What blocks larger than the overdraft took past it since the stop was set.
+    std::size_t hugeGranted = 0;
     // The bridge's own work runs no compiled code: its growth past the budget is refused at once.
     bool bridgeWork = false;
     // The hook that a script had set when the engine's stop replaced it.

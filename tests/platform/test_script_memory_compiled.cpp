@@ -49,37 +49,51 @@ void CallProcess(TLuaObject& object, long calls) {
 
 // Each case in a process of its own: one that crashes fails only itself.
 TEST(ScriptMemoryCompiledTest, RunningOutInCompiledCodeRaisesTheEnginesErrorAtASafePoint) {
+    // The room each case has in the budget: blocks larger than the overdraft need room for
+    // others beside them.
     const struct {
         const char* what;
+        std::size_t room;
         const char* script;
     } cases[] = {
         // Each call keeps a new string, made by compiled code: the call that runs out stops at
         // the trampoline's return.
-        {"kept strings", "local n, keep = 0, {}\n"
-                         "function process(x) n = n + 1 keep[n] = string.rep('y', 1000) .. n "
-                         "return x end"},
+        {"kept strings", 16 * kMiB,
+         "local n, keep = 0, {}\n"
+         "function process(x) n = n + 1 keep[n] = string.rep('y', 1000) .. n "
+         "return x end"},
         // Live tables, then a ring of garbage strings made by compiled code.
-        {"kept tables and garbage", "local keep, ring, n = {}, {}, 0\n"
-                                    "function process(x)\n"
-                                    "    n = n + 1\n"
-                                    "    keep[n] = {n, n, n, n}\n"
-                                    "    ring[n % 8] = string.rep('z', 1000) .. n\n"
-                                    "    return x\n"
-                                    "end"},
-        // One block larger than the overdraft, asked for by compiled code after many small ones.
-        {"one large block", "local sizes = {}\n"
-                            "for i = 1, 999 do sizes[i] = 10 end sizes[1000] = 2^26\n"
-                            "local keep = {}\n"
-                            "function process(x)\n"
-                            "    for i = 1, 1000 do keep[i] = string.rep('w', sizes[i]) end\n"
-                            "    return x\n"
-                            "end"},
+        {"kept tables and garbage", 16 * kMiB,
+         "local keep, ring, n = {}, {}, 0\n"
+         "function process(x)\n"
+         "    n = n + 1\n"
+         "    keep[n] = {n, n, n, n}\n"
+         "    ring[n % 8] = string.rep('z', 1000) .. n\n"
+         "    return x\n"
+         "end"},
+        // Blocks larger than the overdraft, asked for by compiled code near the budget, after
+        // many small ones: no check of the collector comes before them.
+        {"large blocks near the budget", 64 * kMiB,
+         "local sizes = {}\n"
+         "for i = 1, 1200 do sizes[i] = i < 1100 and 50000 or 2^25 end\n"
+         "local keep, n = {}, 0\n"
+         "function process(x) n = n + 1 keep[n] = string.rep('w', sizes[n] or 10) return x end"},
+        // Each call asks for a block whose making grows the engine's own temporary buffer past
+        // the budget, which a collection shrinks again: the script must not be stopped at the
+        // same point for ever.
+        {"a temporary buffer past the budget", 64 * kMiB,
+         "local keep, n = {}, 0\n"
+         "function process(x)\n"
+         "    n = n + 1\n"
+         "    keep[n] = string.rep('t', n > 200 and 2^25 or 10)\n"
+         "    return x\n"
+         "end"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto run = [&] {
             const auto object = Make(std::string("jit.on()\n") + c.script);
-            LeaveRoom(16 * kMiB);
+            LeaveRoom(c.room);
             CallProcess(*object, 100000000);
             std::exit(0);
         };
