@@ -64,9 +64,9 @@ void SetStop(EngineMemory& memory, std::size_t growth) {
 }
 
 // Past the budget: the first such growth sets the stop. The hook's own growth and the bridge's
-// are refused, and so is one past the overdraft, but for one block at a time larger than the
-// overdraft itself, and no larger than the budget: compiled code that asks for such a block
-// meets no check of the collector before it, and the overdraft could not have held it.
+// are refused, and so is one past the overdraft, but for blocks larger than the overdraft itself,
+// up to the budget again in all while the stop is set: compiled code that asks for such a block
+// meets no check of the collector before it, and no overdraft could have held it.
 [[gnu::noinline]] void* Overdraw(EngineMemory& memory, void* block, std::size_t oldSize,
                                  std::size_t newSize, std::size_t held) {
     if (memory.refuseNext || memory.bridgeWork) {
