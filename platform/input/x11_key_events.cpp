@@ -6,20 +6,19 @@
 
 #include <cstring>
 
-bool WatchX11Events(SDL_Window* window) {
+void WatchX11Events(SDL_Window* window) {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!window || !driver || std::strcmp(driver, "x11") != 0)
-        return false;
+        return;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return false;
+        return;
     // A repeat sent as a release and a press would read as a fresh press.
     Bool supported = False;
     if (!XkbSetDetectableAutoRepeat(info.info.x11.display, True, &supported) || !supported)
-        return false;
+        return;
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    return true;
 }
 
 std::optional<bool> ReadX11Event(const SDL_SysWMmsg& message, ServerKeys& keys) {

@@ -9,9 +9,9 @@
 
 // Turns on SDL's window-manager events (SDL_SYSWMEVENT) where the window is on an X display whose
 // server can send a held key's repeats without releases between them (as SDL asks it to), so
-// that the key events can be read from the server's side; true when they are on. Without an X
-// display, or on a server that cannot, they stay off.
-bool WatchX11Events(SDL_Window* window);
+// that the key events can be read from the server's side. Without an X display, or on a server
+// that cannot, they stay off.
+void WatchX11Events(SDL_Window* window);
 
 // One window-manager event, read in the order SDL queued it: SDL queues it for each event it
 // reads from the X server before the events of its own that it makes from it (for a key press:

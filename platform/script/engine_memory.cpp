@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -33,7 +32,6 @@ EngineMemory& MemoryOf(lua_State* L) {
 // memory comes back, while a script that caught the error can still run what takes no more.
 void StopHook(lua_State* L, lua_Debug*) {
     EngineMemory& memory = MemoryOf(L);
-    memory.stopping = false;
     lua_sethook(L, memory.scriptHook, memory.scriptHookMask, memory.scriptHookCount);
     if (memory.held + memory.stopGrowth > memory.budget)
         lua_gc(L, LUA_GCCOLLECT, 0);
@@ -44,20 +42,19 @@ void StopHook(lua_State* L, lua_Debug*) {
     lua_newuserdata(L, memory.budget + 1);
 }
 
-// Sets the stop, unless a script's own hook has replaced it since. A running collector is made to
-// step at the next check of compiled code, which sets the engine's view of its stack right there,
-// for a growth refused later in the same run of compiled code.
+// Sets the stop, where it is not set: the engine's hook tells, so that a script's own hook set
+// meanwhile is kept for after the stop, which the next growth past the budget sets again. A
+// running collector is made to step at the next check of compiled code, which sets the engine's
+// view of its stack right there, for a growth refused later in the same run of compiled code.
 void SetStop(EngineMemory& memory, std::size_t growth) {
-    memory.stopping = true;
+    lua_State* L = memory.L;
+    if (L == nullptr || lua_gethook(L) == StopHook)
+        return;
     memory.stopGrowth = growth;
     memory.hugeGranted = 0;
-    lua_State* L = memory.L;
-    const lua_Hook hook = lua_gethook(L);
-    if (hook != StopHook) {
-        memory.scriptHook = hook;
-        memory.scriptHookMask = lua_gethookmask(L);
-        memory.scriptHookCount = lua_gethookcount(L);
-    }
+    memory.scriptHook = lua_gethook(L);
+    memory.scriptHookMask = lua_gethookmask(L);
+    memory.scriptHookCount = lua_gethookcount(L);
     lua_sethook(L, StopHook, LUA_MASKCOUNT, 1);
     if (lua_gc(L, LUA_GCISRUNNING, 0) != 0)
         lua_gc(L, LUA_GCRESTART, 0);
@@ -80,8 +77,7 @@ void SetStop(EngineMemory& memory, std::size_t growth) {
             return nullptr;
         memory.hugeGranted += growth;
     }
-    if (!memory.stopping && memory.L != nullptr)
-        SetStop(memory, growth);
+    SetStop(memory, growth);
     void* grown = memory.inner(memory.innerData, block, oldSize, newSize);
     if (grown != nullptr)
         memory.held = held;

@@ -24,7 +24,6 @@ struct EngineMemory {
     std::size_t budget = 0; // the most the scripts' live data may take
     // A collection comes at the next call boundary once the engine holds more than this.
     std::size_t collectMark = 0;
-    bool stopping = false;      // the hook is set to stop the engine
     std::size_t stopGrowth = 0; // the growth that set the stop
     bool refuseNext = false;    // the hook's own allocation, refused to raise the error
     // What blocks larger than the overdraft took past it since the stop was set.

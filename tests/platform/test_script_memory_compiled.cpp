@@ -161,3 +161,28 @@ TEST(ScriptMemoryCompiledTest, GarbageLeftByAFilledBudgetFailsNoLaterWork) {
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "^init: \nsame: false; \n$");
 }
+
+// A script's own hook is put back when the stop ends, and one it sets while the stop is on is
+// kept: the next growth past the budget stops the engine again.
+TEST(ScriptMemoryCompiledTest, AScriptsOwnHookIsKeptThroughTheStop) {
+    const auto run = [] {
+        const auto object =
+            Make("local function counter() end\n"
+                 "debug.sethook(counter, '', 1000)\n"
+                 "local keep, n = {}, 0\n"
+                 "function process(x) n = n + 1 keep[n] = string.rep('h', 1000) .. n "
+                 "return x end\n"
+                 "function hooked() return tostring(debug.gethook() == counter) end\n"
+                 "function again() debug.sethook(counter, '', 1000) "
+                 "local t = {} for i = 1, 2^20 do t[i] = {i} end return 'kept' end");
+        LeaveRoom(16 * kMiB);
+        CallProcess(*object, 100000000);
+        std::fprintf(stderr, "hooked: %s\n", object->Invoke("hooked", {}).value_or("?").c_str());
+        std::fprintf(stderr, "again: %s\n", object->Invoke("again", {}).value_or("?").c_str());
+        std::fprintf(stderr, "hooked: %s\n", object->Invoke("hooked", {}).value_or("?").c_str());
+        std::exit(0);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0),
+                "^not enough memory after some\nhooked: true\nagain: not enough memory\n"
+                "hooked: true\n$");
+}
