@@ -134,6 +134,15 @@ e2e_make_run_folder() {
     done
 }
 
+# A run folder like e2e_make_run_folder's whose skin is a copy of the program's, for a test to
+# change, with the program's scripts.
+e2e_make_skin_folder() {
+    local program=$1 folder=$2
+    e2e_make_run_folder "$program" "$folder" filter osc Skin2
+    e2e_link_data "$program" "$folder" filter osc
+    cp -r "$(realpath "$(dirname "$program")/data/Skin2")" "$folder/data/Skin2"
+}
+
 e2e_running() { [ -n "$E2E_PID" ] && kill -0 "$E2E_PID" 2>/dev/null; }
 
 # True once the console holds a line that is exactly the text.

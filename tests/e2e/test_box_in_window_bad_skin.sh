@@ -4,13 +4,10 @@
 # part; OK clicked in the window ends the program with exit code 1 before "Starting!".
 source "$(dirname "$0")/lib.sh"
 PROGRAM=$(realpath "$1")
-DATA=$(dirname "$PROGRAM")/data
 
 # A program folder of our own with a copy of the skin whose slider entry is gone.
 RUN="$E2E_TMP/run"
-e2e_make_run_folder "$PROGRAM" "$RUN" filter osc Skin2
-e2e_link_data "$PROGRAM" "$RUN" filter osc
-cp -r "$(realpath "$DATA/Skin2")" "$RUN/data/Skin2"
+e2e_make_skin_folder "$PROGRAM" "$RUN"
 sed -i /^slider,/d "$RUN/data/Skin2/graphics/dimensions.txt"
 
 e2e_start_xvfb_without_fonts

@@ -3,13 +3,10 @@
 # and the part, then exit code 1, for each way of spoiling the skin.
 source "$(dirname "$0")/lib.sh"
 PROGRAM=$(realpath "$1")
-SKIN=$(realpath "$(dirname "$PROGRAM")/data/Skin2")
 
 # A program folder of its own: the program file, the data beside it, a copy of the skin.
 make_folder() {
-    e2e_make_run_folder "$PROGRAM" "$1" filter osc Skin2
-    e2e_link_data "$PROGRAM" "$1" filter osc
-    cp -r "$SKIN" "$1/data/Skin2"
+    e2e_make_skin_folder "$PROGRAM" "$1"
 }
 
 # Runs the program of the folder and checks its message, console line and exit code.

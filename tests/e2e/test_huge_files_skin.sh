@@ -5,7 +5,6 @@
 # absent and the program starts.
 source "$(dirname "$0")/lib.sh"
 PROGRAM=$(realpath "$1")
-SKIN=$(realpath "$(dirname "$PROGRAM")/data/Skin2")
 
 # As in test_script_out_of_memory.sh: two llvmpipe threads keep the program at about 750 MB.
 LIMIT_KB=1500000
@@ -15,9 +14,7 @@ HUGE=$((20 * 1024 * 1024 * 1024))
 # program under the limit.
 make_folder() {
     local folder=$1 file=$2
-    e2e_make_run_folder "$PROGRAM" "$folder" filter osc Skin2
-    e2e_link_data "$PROGRAM" "$folder" filter osc
-    cp -r "$SKIN" "$folder/data/Skin2"
+    e2e_make_skin_folder "$PROGRAM" "$folder"
     rm "$folder/data/Skin2/graphics/$file"
     truncate -s "$HUGE" "$folder/data/Skin2/graphics/$file"
     e2e_make_limited "$folder" "$LIMIT_KB"

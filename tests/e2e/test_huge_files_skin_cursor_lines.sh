@@ -5,7 +5,6 @@
 # box, and its peak resident memory stays under 1 GB.
 source "$(dirname "$0")/lib.sh"
 PROGRAM=$(realpath "$1")
-SKIN=$(realpath "$(dirname "$PROGRAM")/data/Skin2")
 
 # As in test_huge_files_skin_lines.sh: under the limit, slots kept for every line could never fit.
 LIMIT_KB=1500000
@@ -15,9 +14,7 @@ PEAK_LIMIT_KB=$((1024 * 1024))
 e2e_start_xvfb
 
 FOLDER="$E2E_TMP/cursors"
-e2e_make_run_folder "$PROGRAM" "$FOLDER" filter osc Skin2
-e2e_link_data "$PROGRAM" "$FOLDER" filter osc
-cp -r "$SKIN" "$FOLDER/data/Skin2"
+e2e_make_skin_folder "$PROGRAM" "$FOLDER"
 LIST="$FOLDER/data/Skin2/graphics/cursors/dimensions.txt"
 {
     echo 300000000

@@ -4,7 +4,6 @@
 # program's peak resident memory stays under 1 GB. How fast it is read: BM_SkinLineBreaks.
 source "$(dirname "$0")/lib.sh"
 PROGRAM=$(realpath "$1")
-SKIN=$(realpath "$(dirname "$PROGRAM")/data/Skin2")
 
 # As in test_huge_files_skin.sh: two llvmpipe threads keep the program at about 750 MB of address
 # space; a line kept as a string of its own could never fit beside them.
@@ -15,9 +14,7 @@ PEAK_LIMIT_KB=$((1024 * 1024))
 e2e_start_xvfb
 
 FOLDER="$E2E_TMP/lines"
-e2e_make_run_folder "$PROGRAM" "$FOLDER" filter osc Skin2
-e2e_link_data "$PROGRAM" "$FOLDER" filter osc
-cp -r "$SKIN" "$FOLDER/data/Skin2"
+e2e_make_skin_folder "$PROGRAM" "$FOLDER"
 METRIC="$FOLDER/data/Skin2/graphics/dimensions.txt"
 head -c "$BREAKS" /dev/zero | tr '\0' '\n' >"$METRIC"
 [ "$(e2e_file_size "$METRIC")" -eq "$BREAKS" ] || e2e_fail "the metric file was not written whole"

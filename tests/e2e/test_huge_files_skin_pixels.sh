@@ -7,7 +7,6 @@
 # peak under 1 GB as well.
 source "$(dirname "$0")/lib.sh"
 PROGRAM=$(realpath "$1")
-SKIN=$(realpath "$(dirname "$PROGRAM")/data/Skin2")
 
 # As in test_huge_files_skin.sh: two llvmpipe threads keep the program at about 750 MB of address
 # space; under the limit, a skin that keeps copies of such images beside each other never loads.
@@ -22,9 +21,7 @@ cc -O1 -o "$PNG_ONE_BIT" "$E2E_DIR/png_one_bit.c" -lpng || e2e_fail "cannot buil
 make_folder() {
     local folder=$1 width=$2 height=$3 file
     shift 3
-    e2e_make_run_folder "$PROGRAM" "$folder" filter osc Skin2
-    e2e_link_data "$PROGRAM" "$folder" filter osc
-    cp -r "$SKIN" "$folder/data/Skin2"
+    e2e_make_skin_folder "$PROGRAM" "$folder"
     for file in "$@"; do
         "$PNG_ONE_BIT" "$folder/data/Skin2/graphics/$file" "$width" "$height" ||
             e2e_fail "cannot write $file"

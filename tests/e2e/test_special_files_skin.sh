@@ -4,22 +4,11 @@
 # waits on a pipe.
 source "$(dirname "$0")/lib.sh"
 PROGRAM=$(realpath "$1")
-SKIN=$(realpath "$(dirname "$PROGRAM")/data/Skin2")
-
-# A program folder of its own: the program, the data beside it with its scripts, the items named
-# left out.
-make_folder() {
-    local folder=$1
-    shift
-    e2e_make_run_folder "$PROGRAM" "$folder" filter osc "$@"
-    e2e_link_data "$PROGRAM" "$folder" filter osc
-}
 
 e2e_start_xvfb
 
 OPTIONAL="$E2E_TMP/optional"
-make_folder "$OPTIONAL" Skin2
-cp -r "$SKIN" "$OPTIONAL/data/Skin2"
+e2e_make_skin_folder "$PROGRAM" "$OPTIONAL"
 rm -f "$OPTIONAL/data/Skin2/graphics/buttonover.png"
 mkfifo "$OPTIONAL/data/Skin2/graphics/buttonover.png"
 e2e_start_program "$OPTIONAL/oravine"
@@ -32,8 +21,7 @@ E2E_PID=""
 e2e_log "the optional \"buttonover.png\" as a named pipe: the program started"
 
 NEEDED="$E2E_TMP/needed"
-make_folder "$NEEDED" Skin2
-cp -r "$SKIN" "$NEEDED/data/Skin2"
+e2e_make_skin_folder "$PROGRAM" "$NEEDED"
 rm "$NEEDED/data/Skin2/graphics/panel.png"
 mkfifo "$NEEDED/data/Skin2/graphics/panel.png"
 e2e_start_program "$NEEDED/oravine"
