@@ -106,12 +106,15 @@ memory_case() {
 # size is read while the box is open, once the engine's work has ended.
 memory_answer_box() {
     local win=$1 kind=$2 box
+    # A script that fills the budget call by call does so at the sound's pace, collected more and
+    # more often as it nears the budget: on a busy machine that takes more than a minute.
+    local bound=$((2 * E2E_BOUND))
     if [ "$kind" = sdl ]; then
-        box=$(e2e_wait_box)
+        box=$(e2e_wait_box "$bound")
         memory_read_peak
         e2e_answer_box "$box" Return
     else
-        e2e_wait_box_in_window "$win"
+        e2e_wait_box_in_window "$win" "$bound"
         memory_read_peak
         e2e_click_box_button "$win" "$E2E_BOX_OK"
         e2e_wait_box_in_window_gone "$win"
